@@ -1,0 +1,236 @@
+#include "board/movegen.h"
+
+#include "board/attacks.h"
+#include "board/position.h"
+#include "interface/settings.h"
+
+uint16_t min_score;
+std::array<uint16_t, 4096> history;
+
+namespace {
+
+inline unsigned lowest_bit(unsigned mask) { return mask & (0u - mask); }
+
+inline void push_move(unsigned move, unsigned score)
+{
+    move_stack[move_sp].move = static_cast<uint16_t>(move);
+    move_stack[move_sp].score = static_cast<uint16_t>(score | history[move & 4095]);
+    ++move_sp;
+}
+
+// The scoring every ordinary move goes through; `enemy_attacks` is the
+// opponent's attack table.
+inline void score_and_push(int from, int to, const uint8_t* enemy_attacks)
+{
+    unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
+    if (enemy_attacks[to])
+        score = (score - piece_value[board[from]]) & 0xFFFF;
+    if (score >= min_score)
+        push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
+}
+
+inline void push_promotions(int from, int to)
+{
+    const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
+    for (unsigned piece = 0; piece < 4; ++piece)
+        push_move(word + (piece << 13), quiet_score);
+}
+
+inline bool is_opponent(int code, bool white_to_move)
+{
+    return code && (code < 7) != white_to_move;
+}
+
+// Steps (king or knight pattern) to empty or enemy squares.
+inline void generate_steps(int from, unsigned dirs, const int8_t* steps, bool white_to_move,
+                           const uint8_t* enemy_attacks)
+{
+    while (dirs) {
+        const unsigned d = lowest_bit(dirs);
+        dirs ^= d;
+        const int to = from + steps[d];
+        const int code = board[to];
+        if (!code || (code < 7) != white_to_move)
+            score_and_push(from, to, enemy_attacks);
+    }
+}
+
+inline void generate_rays(int from, unsigned dirs, bool white_to_move,
+                          const uint8_t* enemy_attacks)
+{
+    while (dirs) {
+        const unsigned d = lowest_bit(dirs);
+        dirs ^= d;
+        const int step = king_step[d];
+        int to = from;
+        for (;;) {
+            to += step;
+            const int code = board[to];
+            if (code) {
+                if ((code < 7) != white_to_move)
+                    score_and_push(from, to, enemy_attacks);
+                break;
+            }
+            score_and_push(from, to, enemy_attacks);
+            if (!(king_dirs[to] & d))
+                break;
+        }
+    }
+}
+
+inline void generate_double_step(int from, int to, int passed, const uint8_t* enemy_attacks)
+{
+    unsigned score = quiet_score;
+    if (enemy_attacks[to])
+        score -= static_cast<unsigned>(piece_value[white_pawn]);
+    if (score >= min_score) {
+        unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to);
+        if (enemy_attacks[passed])
+            word |= special_bit;  // only then can the double step be answered en passant
+        push_move(word, score);
+    }
+}
+
+// An en-passant capture scores like a quiet move to its empty destination.
+inline void generate_ep(int from, int to, const uint8_t* enemy_attacks)
+{
+    unsigned score = quiet_score;
+    if (enemy_attacks[to])
+        score -= static_cast<unsigned>(piece_value[white_pawn]);
+    if (score >= min_score)
+        push_move((static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to)) | special_bit,
+                  score);
+}
+
+}  // namespace
+
+int add_move(int from, int to)
+{
+    const attack_block& enemy = (ply & 1) ? white_block : black_block;
+    unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
+    if (enemy.attacks[to])
+        score = (score - piece_value[board[from]]) & 0xFFFF;
+    if (score < min_score)
+        return 0;
+    push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
+    return 1;
+}
+
+void add_pawn_move(int from, int to)
+{
+    if (rank_of(to) == 0 || rank_of(to) == 7)
+        push_promotions(from, to);
+    else
+        add_move(from, to);
+}
+
+void generate_moves(uint16_t minimum)
+{
+    min_score = minimum;
+    const bool white_to_move = !(ply & 1);
+    const uint8_t* const enemy_attacks = ((ply & 1) ? white_block : black_block).attacks;
+    const bool royal_jumps = knightmate != 0;
+    const int own_offset = white_to_move ? 0 : black_offset;
+
+    for (int from = 0; from < square_count; ++from) {
+        const int code = board[from];
+        if (!code || (code < 7) != white_to_move)
+            continue;
+        switch (code - own_offset) {
+        case white_king:
+            if (royal_jumps)
+                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
+                               enemy_attacks);
+            else
+                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
+                               enemy_attacks);
+            break;
+        case white_queen:
+            generate_rays(from, king_dirs[from], white_to_move, enemy_attacks);
+            break;
+        case white_rook:
+            generate_rays(from, king_dirs[from] & rook_directions, white_to_move, enemy_attacks);
+            break;
+        case white_bishop:
+            generate_rays(from, king_dirs[from] & bishop_directions, white_to_move,
+                          enemy_attacks);
+            break;
+        case white_knight:
+            if (royal_jumps)
+                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
+                               enemy_attacks);
+            else
+                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
+                               enemy_attacks);
+            break;
+        case white_pawn: {
+            const int file = file_of(from);
+            if (white_to_move) {
+                if (file < 7 && is_opponent(board[from + 9], true))
+                    add_pawn_move(from, from + 9);
+                if (file > 0 && is_opponent(board[from - 7], true))
+                    add_pawn_move(from, from - 7);
+                if (board[from + 1])
+                    break;
+                if (rank_of(from + 1) == 7) {
+                    push_promotions(from, from + 1);
+                } else {
+                    score_and_push(from, from + 1, enemy_attacks);
+                    if (rank_of(from) == 1 && !board[from + 2])
+                        generate_double_step(from, from + 2, from + 1, enemy_attacks);
+                }
+            } else {
+                if (file < 7 && is_opponent(board[from + 7], false))
+                    add_pawn_move(from, from + 7);
+                if (file > 0 && is_opponent(board[from - 9], false))
+                    add_pawn_move(from, from - 9);
+                if (board[from - 1])
+                    break;
+                if (rank_of(from - 1) == 0) {
+                    push_promotions(from, from - 1);
+                } else {
+                    score_and_push(from, from - 1, enemy_attacks);
+                    if (rank_of(from) == 6 && !board[from - 2])
+                        generate_double_step(from, from - 2, from - 1, enemy_attacks);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    const uint8_t flags = position.castle_flags;
+    if (flags && !enemy_attacks[own_block->king_square]) {
+        if (white_to_move) {
+            if ((flags & 1) && !board[40] && !board[48] && !enemy_attacks[40])
+                push_move(white_short_castle, quiet_score);
+            if ((flags & 2) && !board[24] && !board[16] && !board[8] && !enemy_attacks[24])
+                push_move(white_long_castle, quiet_score);
+        } else {
+            if ((flags & 4) && !board[47] && !board[55] && !enemy_attacks[47])
+                push_move(black_short_castle, quiet_score);
+            if ((flags & 8) && !board[31] && !board[23] && !board[15] && !enemy_attacks[31])
+                push_move(black_long_castle, quiet_score);
+        }
+    }
+
+    const int ep = position.ep_square;
+    if (ep) {
+        const int own_pawn = white_to_move ? white_pawn : black_pawn;
+        const int to = white_to_move ? ep + 1 : ep - 1;
+        if (file_of(ep) > 0 && board[ep - 8] == own_pawn)
+            generate_ep(ep - 8, to, enemy_attacks);
+        if (file_of(ep) < 7 && board[ep + 8] == own_pawn)
+            generate_ep(ep + 8, to, enemy_attacks);
+    }
+}
+
+int leaves_king_attacked(unsigned move)
+{
+    make_move(move);
+    compute_attacks();
+    unmake_move();
+    return own_block->attacks[enemy_block->king_square] != 0;
+}

@@ -1,0 +1,21 @@
+// Pseudo-legal move generation with ordering scores, and the legality test.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Ordering scores: 512 per pawn of value; captures sit above every quiet move.
+constexpr uint16_t capture_base_score = 5632;
+constexpr uint16_t quiet_score = 5120;
+constexpr uint16_t quiescence_min_score = capture_base_score;
+
+constexpr std::array<int32_t, 13> piece_value = {0,    0,    4608, 2560, 1536, 1536, 512,
+                                                 0,    4608, 2560, 1536, 1536, 512};
+
+extern uint16_t min_score;
+extern std::array<uint16_t, 4096> history;  // by from * 64 + to
+
+void generate_moves(uint16_t minimum);
+int add_move(int from, int to);
+void add_pawn_move(int from, int to);
+int leaves_king_attacked(unsigned move);

@@ -1,0 +1,123 @@
+#include "board/position.h"
+
+position_record position;
+int32_t ply;
+std::array<uint8_t, 64> castle_mask;
+std::array<uint32_t, 768> zobrist;
+std::array<move_entry, move_stack_size> move_stack;
+int move_sp;
+std::array<uint8_t, undo_stack_size> undo_stack;
+int undo_sp;
+std::array<uint32_t, hash_history_size> hash_history;
+
+namespace {
+
+uint8_t* position_bytes() { return reinterpret_cast<uint8_t*>(&position); }
+
+// The rook moves made inside castling.
+constexpr unsigned white_short_rook = 0x0E28, white_long_rook = 0x0018;  // h1-f1, a1-d1
+constexpr unsigned black_short_rook = 0x0FEF, black_long_rook = 0x01DF;  // h8-f8, a8-d8
+
+}  // namespace
+
+void make_move(unsigned move)
+{
+    const unsigned to = move_to(move);
+    const unsigned from = move_from(move);
+    uint8_t* const record = undo_stack.data() + undo_sp;
+    uint8_t* top = record;
+    auto push = [&top](unsigned value, unsigned location) {
+        top[0] = static_cast<uint8_t>(value);
+        top[1] = static_cast<uint8_t>(location);
+        top += 2;
+    };
+
+    *top++ = undo_record_start;
+    if (position.ep_square) {
+        push(position.ep_square, ep_square_location);
+        position.ep_square = 0;
+    }
+    if (move & special_bit) {
+        switch (from & 7) {
+        case 0:
+        case 7:
+            // Castling: undo the opening of this record and let the rook's
+            // move open it instead; the king's move then continues it.
+            if (top != record + 1)
+                position.ep_square = record[1];
+            --ply;
+            if (from & 7)
+                make_move(to == 55 ? black_short_rook : black_long_rook);
+            else
+                make_move(to == 48 ? white_short_rook : white_long_rook);
+            top = undo_stack.data() + undo_sp;
+            break;
+        case 1:
+            if (board[from] == white_pawn) {
+                push(0, ep_square_location);
+                position.ep_square = static_cast<uint8_t>(to);
+            } else {
+                push(board[from], from);
+                board[from] = static_cast<uint8_t>(black_queen + move_promotion(move));
+            }
+            break;
+        case 6:
+            if (board[from] == black_pawn) {
+                push(0, ep_square_location);
+                position.ep_square = static_cast<uint8_t>(to);
+            } else {
+                push(board[from], from);
+                board[from] = static_cast<uint8_t>(white_queen + move_promotion(move));
+            }
+            break;
+        case 3:
+        case 4: {
+            const unsigned victim = (to & 0x38) | (from & 7);
+            push(board[victim], victim);
+            board[victim] = empty_square;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    ++ply;
+    if (board[to] || board[from] == white_pawn || board[from] == black_pawn) {
+        push(position.irreversible_ply, irreversible_ply_location);
+        position.irreversible_ply = static_cast<uint8_t>(ply);
+    }
+    push(board[to], to);
+    push(board[from], from);
+    board[to] = board[from];
+    board[from] = empty_square;
+    const unsigned mask = castle_mask[from] | castle_mask[to];
+    if (position.castle_flags & mask) {
+        push(position.castle_flags, castle_flags_location);
+        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~mask);
+    }
+    undo_sp = static_cast<int>(top - undo_stack.data());
+}
+
+void unmake_move()
+{
+    uint8_t* const bytes = position_bytes();
+    const uint8_t* top = undo_stack.data() + undo_sp;
+    // Location bytes are below 128; the record's opening 255 reads as -1.
+    while (static_cast<int8_t>(top[-1]) >= 0) {
+        top -= 2;
+        bytes[top[1]] = top[0];
+    }
+    undo_sp = static_cast<int>(top - undo_stack.data()) - 1;
+    --ply;
+}
+
+uint32_t compute_hash()
+{
+    uint32_t key = 0;
+    for (int square = 0; square < square_count; ++square)
+        if (board[square])
+            key ^= zobrist[(board[square] - 1) * 64 + square];
+    if (!(ply & 1))
+        key ^= 1;
+    return key;
+}

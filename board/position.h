@@ -1,0 +1,77 @@
+// The one position of the game and of the search, the move word, and
+// making and taking back moves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// Square = file * 8 + rank: a1 = 0, a2 = 1, ..., h8 = 63.
+constexpr int square_count = 64;
+constexpr int file_of(int square) { return square >> 3; }
+constexpr int rank_of(int square) { return square & 7; }
+
+// Piece codes; a non-empty code is white exactly when it is below 7.
+constexpr uint8_t empty_square = 0;
+constexpr uint8_t white_king = 1, white_queen = 2, white_rook = 3, white_bishop = 4,
+                  white_knight = 5, white_pawn = 6;
+constexpr uint8_t black_king = 7, black_queen = 8, black_rook = 9, black_bishop = 10,
+                  black_knight = 11, black_pawn = 12;
+constexpr uint8_t black_offset = 6;  // black code = white code + 6
+constexpr const char piece_letters[] = "-KQRBNPkqrbnp";
+constexpr bool is_white_piece(int code) { return code != 0 && code < 7; }
+
+// The position record: the three state bytes follow the board so that an
+// undo record can name any of the 67 bytes by one location number.
+struct position_record {
+    uint8_t board[64];
+    uint8_t castle_flags;      // 1 white short, 2 white long, 4 black short, 8 black long
+    uint8_t ep_square;         // square of the pawn that may be taken en passant, 0 = none
+    uint8_t irreversible_ply;  // low 8 bits of the ply of the last capture or pawn move
+};
+static_assert(sizeof(position_record) == 67);
+constexpr int castle_flags_location = 64;
+constexpr int ep_square_location = 65;
+constexpr int irreversible_ply_location = 66;
+
+// Move word: to (bits 0-5), from (6-11), special (12), promotion piece (13-14).
+constexpr unsigned special_bit = 0x1000;
+constexpr unsigned move_to(unsigned move) { return move & 63; }
+constexpr unsigned move_from(unsigned move) { return (move >> 6) & 63; }
+constexpr unsigned move_promotion(unsigned move) { return (move >> 13) & 3; }
+constexpr unsigned white_short_castle = 0x1830, white_long_castle = 0x1810;
+constexpr unsigned black_short_castle = 0x19F7, black_long_castle = 0x19D7;
+
+struct move_entry {
+    uint16_t move;
+    uint16_t score;
+};
+
+// Room. A game is at most `game_ply_limit` plies long; a search line from
+// there can go at most `max_line_plies` further (full width, check
+// extensions and quiescence together; the search guards that bound).
+constexpr int game_ply_limit = 1000;
+constexpr int max_line_plies = 280;
+constexpr int hash_history_size = game_ply_limit + max_line_plies + 8;
+constexpr int max_position_moves = 328;  // more than any position can generate
+constexpr int move_stack_size = (max_line_plies + 8) * max_position_moves;
+constexpr int max_undo_record = 15;
+constexpr int undo_game_room = game_ply_limit * max_undo_record;
+constexpr int undo_stack_size = undo_game_room + (max_line_plies + 8) * max_undo_record;
+constexpr uint8_t undo_record_start = 255;
+
+extern position_record position;
+inline uint8_t (&board)[64] = position.board;
+extern int32_t ply;  // half-move counter; its low bit is the side to move (0 white)
+
+extern std::array<uint8_t, 64> castle_mask;
+extern std::array<uint32_t, 768> zobrist;  // index (code - 1) * 64 + square
+
+extern std::array<move_entry, move_stack_size> move_stack;
+extern int move_sp;  // next free entry of move_stack
+extern std::array<uint8_t, undo_stack_size> undo_stack;
+extern int undo_sp;  // next free byte of undo_stack
+extern std::array<uint32_t, hash_history_size> hash_history;
+
+void make_move(unsigned move);
+void unmake_move();
+uint32_t compute_hash();

@@ -1,0 +1,85 @@
+#include "interface/game_control.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "board/position.h"
+#include "board/setup.h"
+#include "interface/commands.h"
+#include "interface/settings.h"
+#include "search/search.h"
+
+void help_command(std::string_view)
+{
+    std::fputs("commands are:\n", stdout);
+    for (const command_row* row = command_table;; ++row) {
+        std::printf("%-8s - %s\n", row->name ? row->name : "", row->help);
+        if (!row->name)
+            break;
+    }
+}
+
+void go_command(std::string_view)
+{
+    computer_plays[ply & 1] = 1;
+    computer_plays[(ply & 1) ^ 1] = 0;
+}
+
+void test_command(std::string_view line)
+{
+    int depth = max_depth;
+    scan_numbers(line, &depth, 1);
+    root_search(std::min(depth, max_test_depth));
+}
+
+void quit_command(std::string_view) { std::exit(0); }
+
+void sd_command(std::string_view line)
+{
+    if (scan_numbers(line, &max_depth, 1))
+        max_depth = std::clamp(max_depth, 1, max_sd_depth);
+    std::printf("maximum search depth is %d plies\n", max_depth);
+}
+
+void both_command(std::string_view) { computer_plays[0] = computer_plays[1] = 1; }
+
+void force_command(std::string_view) { computer_plays[0] = computer_plays[1] = 0; }
+
+// The en-passant right belonged to the move just played; the side to move
+// changes under it.
+void white_command(std::string_view)
+{
+    computer_plays[0] = 0;
+    computer_plays[1] = 1;
+    ply = 0;
+    position.ep_square = 0;
+    reset_stacks();
+}
+
+void black_command(std::string_view)
+{
+    computer_plays[0] = 1;
+    computer_plays[1] = 0;
+    ply = 1;
+    position.ep_square = 0;
+    reset_stacks();
+}
+
+void undo_command(std::string_view)
+{
+    if (undo_sp > 0) {
+        unmake_move();
+        computer_plays[0] = computer_plays[1] = 0;
+    } else {
+        std::fputs("cannot undo move\n", stdout);
+    }
+}
+
+void set_position_command(std::string_view line)
+{
+    size_t i = 0;
+    while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z')))
+        ++i;
+    read_fen(line.substr(i));
+}

@@ -1,0 +1,145 @@
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <utility>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "interface/settings.h"
+#include "notation/print.h"
+#include "search/search.h"
+
+int32_t root_ply;
+int32_t root_score;
+int32_t iteration_depth;
+int64_t deadline;
+
+namespace {
+
+constexpr int subtree_mantissa = 2048;
+
+// A five-bit exponent above an eleven-bit mantissa, complemented so that an
+// ascending sort puts the larger subtrees first.
+uint16_t subtree_order(int64_t subtree_nodes)
+{
+    uint32_t n = static_cast<uint32_t>(subtree_nodes), e = 0;
+    while (n >= subtree_mantissa) {
+        n >>= 1;
+        e += subtree_mantissa;
+    }
+    return static_cast<uint16_t>(~(e + n));
+}
+
+void print_thinking(int score, int64_t elapsed)
+{
+    std::printf("%i %i %i %lld ", iteration_depth, score, static_cast<int>(elapsed / 10),
+                static_cast<long long>(nodes));
+}
+
+// Each move of the line is printed in its own position.
+void print_line()
+{
+    while (pv_top > 0) {
+        const unsigned move = pv_buffer[--pv_top];
+        print_move_coord(move);
+        std::putchar(' ');
+        make_move(move);
+    }
+    while (ply > root_ply)
+        unmake_move();
+    std::putchar('\n');
+}
+
+}  // namespace
+
+int64_t now_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+unsigned root_search(int depth_limit)
+{
+    nodes = 0;
+    root_ply = ply;
+    build_eval_tables();
+    const int64_t start = now_ms();
+    deadline = start + move_time;
+    generate_moves(0);
+    sort_moves(0, move_sp);
+
+    iteration_depth = 1;
+    if (depth_limit < 1) {
+        move_sp = 0;
+        root_score = 0;
+        return 0;
+    }
+    unsigned best_move = 0;
+    int alpha = -infinite_score, beta = infinite_score;
+    for (;;) {
+        int best = INT_MIN;
+        int64_t start_count = nodes;
+        for (int i = 0; i < move_sp;) {
+            const unsigned move = move_stack[i].move;
+            make_move(move);
+            compute_attacks();
+            if (own_block->attacks[enemy_block->king_square]) {
+                unmake_move();
+                move_stack[i] = move_stack[--move_sp];
+                continue;
+            }
+            hash_history[ply] = compute_hash();
+            int value;
+            if (iteration_depth - 1 > 0) {
+                value = -search(iteration_depth - 1, -beta, -alpha);
+            } else {
+                pv_top = 0;
+                value = -quiesce(-beta, -alpha);
+            }
+            unmake_move();
+            // A fail high, or a fail low of the first move: again, full width.
+            if (value >= beta || (value <= alpha && i == 0)) {
+                alpha = -infinite_score;
+                beta = infinite_score;
+                continue;
+            }
+            move_stack[i].score = subtree_order(nodes - start_count);
+            start_count = nodes;
+            if (value > best) {
+                best = value;
+                alpha = value;
+                beta = value + 1;
+                best_move = move;
+                std::swap(move_stack[i], move_stack[0]);
+                append_to_pv(move);
+            }
+            ++i;
+        }
+
+        const int score = best;
+        if (move_sp <= 1) {
+            move_sp = 0;
+            root_score = score;
+            return best_move;
+        }
+        const int64_t elapsed = now_ms() - start;
+        if (now_ms() >= deadline) {
+            print_thinking(score, elapsed);
+            move_sp = 0;  // the remaining list is not used again
+            root_score = score;
+            return best_move;
+        }
+        print_thinking(score, elapsed);
+        if (show_thinking)
+            print_line();
+        sort_moves(1, move_sp);
+        if (++iteration_depth > depth_limit) {
+            move_sp = 0;
+            root_score = score;
+            return best_move;
+        }
+        alpha = score - aspiration_margin;
+        beta = score + aspiration_margin;
+    }
+}

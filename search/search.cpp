@@ -1,0 +1,137 @@
+#include "search/search.h"
+
+#include <cstring>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "notation/book.h"
+#include "notation/print.h"
+
+std::array<region_record, region_records> shared_region;
+std::array<uint16_t, pv_size> pv_buffer;
+int pv_top;
+int64_t nodes;
+
+namespace {
+
+constexpr uint16_t hint_bits = 49152;  // history bits that put the hinted move first
+constexpr uint16_t history_limit = 511;
+constexpr int history_shift = 4;
+// Beyond this ply the full-width search hands over to quiescence, so no line
+// can outgrow hash_history, move_stack or undo_stack.
+constexpr int full_width_ply_limit = game_ply_limit + max_line_plies - 64;
+
+void add_history(unsigned move, int depth)
+{
+    uint16_t& counter = history[move & 4095];
+    counter = static_cast<uint16_t>(counter + depth * depth);
+    if (counter > history_limit)
+        for (uint16_t& entry : history)
+            entry = static_cast<uint16_t>(entry >> history_shift);
+}
+
+}  // namespace
+
+void clear_trans_table()
+{
+    // Keys reach only the first slots; the rest of the region stays zero
+    // from start-up or from the book, which nothing reads after it ends.
+    std::memset(shared_region.data(), 0, sizeof(region_record) * tt_slots);
+}
+
+void append_to_pv(unsigned move)
+{
+    if (pv_top < pv_size)  // a longer line is cut, never written past the end
+        pv_buffer[pv_top++] = static_cast<uint16_t>(move);
+}
+
+int search(int depth, int alpha, int beta)
+{
+    ++nodes;
+    const int entry_alpha = alpha, entry_beta = beta;
+    const bool open_window = alpha < beta - 1;
+    if (open_window)
+        pv_top = 0;
+
+    const uint32_t key = compute_hash();
+    hash_history[ply] = key;
+
+    // Step 1. A third occurrence of the position is a draw.
+    int occurrences = 0;
+    for (int earlier = ply - 4; earlier >= position.irreversible_ply; earlier -= 2)
+        if (hash_history[earlier] == key && ++occurrences == 2)
+            return 0;
+
+    // Step 2. Probe; while the book holds the region there is no table.
+    tt_entry* const slot = book_size ? nullptr : &shared_region[key >> 16].tt;
+    unsigned hint = 0;
+    if (slot && slot->check == (key & 0xFFFF)) {
+        if (slot->depth >= depth) {
+            if (slot->bound >= 0 && slot->score > alpha)
+                alpha = slot->score;
+            if (slot->bound <= 0 && slot->score < beta)
+                beta = slot->score;
+            if (alpha >= beta)
+                return slot->score;
+        }
+        hint = slot->move & 4095;
+    }
+
+    // Step 3. Generate, with the hinted move lifted above all others.
+    const bool in_check = enemy_block->attacks[own_block->king_square] != 0;
+    const int mark = move_sp;
+    history[hint] |= hint_bits;
+    generate_moves(0);
+    history[hint] &= static_cast<uint16_t>(~hint_bits);
+    sort_moves(mark, move_sp);
+
+    // Step 4. Search every legal move; checks are not counted against depth.
+    int best = -infinite_score;
+    unsigned best_move = 0;
+    while (move_sp > mark) {
+        const unsigned move = move_stack[--move_sp].move;
+        make_move(move);
+        compute_attacks();
+        if (own_block->attacks[enemy_block->king_square]) {
+            unmake_move();
+            continue;
+        }
+        int new_depth = in_check ? depth : depth - 1;
+        if (ply >= full_width_ply_limit)
+            new_depth = 0;
+        int value = new_depth > 0 ? -search(new_depth, -beta, -alpha) : -quiesce(-beta, -alpha);
+        if (value < -mate_threshold)
+            ++value;  // one ply further from the mate
+        unmake_move();
+        if (value > best) {
+            best = value;
+            best_move = move;
+            if (value > alpha) {
+                alpha = value;
+                if (value >= beta) {
+                    move_sp = mark;
+                    break;
+                }
+            }
+        }
+    }
+    int result = best;
+    if (best == -infinite_score) {
+        result = in_check ? mated_score : 0;
+        best_move = 0;
+    }
+
+    // Step 5. History, table store and the line of moves.
+    add_history(best_move, depth);
+    if (slot) {
+        slot->check = static_cast<uint16_t>(key);
+        slot->move = static_cast<uint16_t>(best_move);
+        slot->score = static_cast<int16_t>(result);
+        slot->depth = static_cast<int8_t>(depth);
+        slot->bound = static_cast<int8_t>((result > entry_alpha) - (result < entry_beta));
+    }
+    if (open_window && best_move)
+        append_to_pv(best_move);
+    return result;
+}

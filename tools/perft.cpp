@@ -1,0 +1,90 @@
+// tovelin-perft [--knightmate] DEPTH FEN: counts the leaves of the legal
+// move tree with the engine's own generator and legality test, per root move.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "board/attacks.h"
+#include "board/movegen.h"
+#include "board/position.h"
+#include "board/setup.h"
+#include "interface/settings.h"
+#include "notation/print.h"
+
+namespace {
+
+// The attack tables describe the current position on entry.
+uint64_t count_leaves(int depth)
+{
+    const int mark = move_sp;
+    generate_moves(0);
+    uint64_t leaves = 0;
+    while (move_sp > mark) {
+        make_move(move_stack[--move_sp].move);
+        compute_attacks();
+        if (!own_block->attacks[enemy_block->king_square])
+            leaves += depth > 1 ? count_leaves(depth - 1) : 1;
+        unmake_move();
+    }
+    return leaves;
+}
+
+int usage()
+{
+    std::fputs("usage: tovelin-perft [--knightmate] DEPTH FEN\n", stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int arg = 1;
+    if (arg < argc && std::strcmp(argv[arg], "--knightmate") == 0) {
+        knightmate = 1;
+        ++arg;
+    }
+    if (arg + 1 >= argc)
+        return usage();
+    char* end = nullptr;
+    const long depth = std::strtol(argv[arg++], &end, 10);
+    if (*end || depth < 0 || depth > 20)
+        return usage();
+    std::string fen;
+    for (; arg < argc; ++arg)
+        fen += std::string(argv[arg]) + " ";
+
+    prepare_start_up();
+    if (!read_fen(fen))
+        return 1;
+
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t total = depth == 0 ? 1 : 0;
+    if (depth > 0) {
+        compute_attacks();
+        generate_moves(0);
+        const int count = move_sp;
+        for (int i = 0; i < count; ++i) {
+            const unsigned move = move_stack[i].move;
+            make_move(move);
+            compute_attacks();
+            if (own_block->attacks[enemy_block->king_square]) {
+                unmake_move();
+                continue;
+            }
+            const uint64_t leaves = depth > 1 ? count_leaves(static_cast<int>(depth) - 1) : 1;
+            unmake_move();
+            print_move_coord(move);
+            std::printf(": %llu\n", static_cast<unsigned long long>(leaves));
+            total += leaves;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%llu\n", static_cast<unsigned long long>(total));
+    std::fprintf(stderr, "%.0f leaves per second\n", seconds > 0 ? total / seconds : 0.0);
+    return 0;
+}
