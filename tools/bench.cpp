@@ -34,12 +34,12 @@ constexpr bench_position bench_positions[] = {
     {"promo", 0, 6, "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -"},
     {"castle-black", 0, 6, "r3k2r/ppp2ppp/2nqbn2/3pp3/3PP3/2NQBN2/PPP2PPP/R3K2R b KQkq -"},
     {"open-centre", 0, 6, "r1bqr1k1/pp3ppp/2n2n2/2bp4/8/2N2NP1/PP2PPBP/R1BQ1RK1 w - -"},
-    {"in-check", 0, 6, "rnb1kbnr/pppp1ppp/8/4p3/5PPq/8/PPPPP2P/RNBQKBNR w KQkq -"},
+    {"in-check", 0, 6, "rnbqkbnr/ppp2ppp/3p4/1B2p3/4P3/8/PPPP1PPP/RNBQK1NR b KQkq -"},
     {"mate-in-1", 0, 4, "r1bqkb1r/pppp1ppp/2n2n2/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -"},
     {"mate-in-2", 0, 5, "r2qkb1r/pp2nppp/3p4/2pNN1B1/2BnP3/3P4/PPP2PPP/R2bK2R w KQkq -"},
-    {"mate-in-3", 0, 6, "r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq -"},
+    {"mate-in-3", 0, 5, "r1b1kb1r/pppp1ppp/5q2/4n3/3KP3/2N3PN/PPP4P/R1BQ1B1R b kq -"},
     {"perpetual", 0, 7, "6k1/5p1p/6p1/8/8/1q6/5PPP/Q5K1 w - -"},
-    {"repetition", 0, 8, "7k/8/8/8/8/8/6Q1/1q4K1 b - -"},
+    {"repetition", 0, 7, "8/8/8/4k3/8/8/8/3QK3 w - -"},
     {"rook-end", 0, 8, "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -"},
     {"pawn-race", 0, 9, "8/5pk1/8/8/8/8/1P3K2/8 w - -"},
     {"kpk", 0, 12, "8/8/8/4k3/8/8/4P3/4K3 w - -"},
@@ -52,7 +52,7 @@ constexpr bench_position bench_positions[] = {
     {"km-castle", 1, 5, "r3kb1r/pppnpppp/8/8/8/8/PPPPNPPP/R3KB1R w KQkq -"},
     {"km-check", 1, 5, "rnbq1bnr/pppppppp/8/8/3k4/5N2/PPPPPPPP/RNBQKB1R w KQ -"},
     {"km-promote", 1, 6, "8/2P2k2/8/8/8/8/5p2/1K6 w - -"},
-    {"km-end", 1, 7, "8/8/3n4/8/3k4/8/2KN4/8 w - -"},
+    {"km-end", 1, 7, "8/8/3n4/8/4k3/8/2KN4/8 w - -"},
 };
 
 }  // namespace
