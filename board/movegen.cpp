@@ -132,9 +132,10 @@ void generate_moves(uint16_t minimum)
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
 
-    for (int from = 0; from < square_count; ++from) {
+    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
         const int code = board[from];
-        if (!code || (code < 7) != white_to_move)
+        if ((code < 7) != white_to_move)
             continue;
         switch (code - own_offset) {
         case white_king:

@@ -114,9 +114,10 @@ void unmake_move()
 uint32_t compute_hash()
 {
     uint32_t key = 0;
-    for (int square = 0; square < square_count; ++square)
-        if (board[square])
-            key ^= zobrist[(board[square] - 1) * 64 + square];
+    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
+        const int square = lowest_square(pieces);
+        key ^= zobrist[(board[square] - 1) * 64 + square];
+    }
     if (!(ply & 1))
         key ^= 1;
     return key;

@@ -72,6 +72,35 @@ extern std::array<uint8_t, undo_stack_size> undo_stack;
 extern int undo_sp;  // next free byte of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
 
+// Bit s is set when square s holds a piece. Iterating over it visits the
+// occupied squares in ascending order, as a scan of the board does.
+inline uint64_t occupied_squares();
+
 void make_move(unsigned move);
 void unmake_move();
 uint32_t compute_hash();
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+inline uint64_t occupied_squares()
+{
+    const __m128i zero = _mm_setzero_si128();
+    uint64_t empty = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * i));
+        empty |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))))
+                 << (16 * i);
+    }
+    return ~empty;
+}
+#else
+inline uint64_t occupied_squares()
+{
+    uint64_t occupied = 0;
+    for (int square = 0; square < square_count; ++square)
+        occupied |= static_cast<uint64_t>(board[square] != 0) << square;
+    return occupied;
+}
+#endif
+
+inline int lowest_square(uint64_t squares) { return __builtin_ctzll(squares); }

@@ -13,6 +13,54 @@ constexpr int pawn_weakness_unit = 5;  // times the square of the weakness count
 constexpr int open_file_rook_bonus = 20, half_open_file_rook_bonus = 10;
 constexpr int noise_span = 17, noise_offset = 8;
 
+// Per square: + the bonus where White has more attackers, - the mirrored
+// bonus where Black has.
+#if defined(__SSE2__)
+struct alignas(16) control_bytes {
+    uint8_t white[64], black[64];
+};
+constexpr control_bytes make_control_bytes()
+{
+    control_bytes bytes{};
+    for (int s = 0; s < 64; ++s) {
+        bytes.white[s] = static_cast<uint8_t>(control_bonus[s]);
+        bytes.black[s] = static_cast<uint8_t>(control_bonus[s ^ 7]);
+    }
+    return bytes;
+}
+constexpr control_bytes control_table = make_control_bytes();
+
+int square_control()
+{
+    // Counts are at most 16, so the signed byte comparison is exact.
+    __m128i gain = _mm_setzero_si128(), loss = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i white = _mm_loadu_si128(reinterpret_cast<const __m128i*>(white_block.attacks + i));
+        const __m128i black = _mm_loadu_si128(reinterpret_cast<const __m128i*>(black_block.attacks + i));
+        const __m128i white_bonus = _mm_load_si128(reinterpret_cast<const __m128i*>(control_table.white + i));
+        const __m128i black_bonus = _mm_load_si128(reinterpret_cast<const __m128i*>(control_table.black + i));
+        gain = _mm_add_epi64(gain, _mm_sad_epu8(_mm_and_si128(_mm_cmpgt_epi8(white, black), white_bonus), zero));
+        loss = _mm_add_epi64(loss, _mm_sad_epu8(_mm_and_si128(_mm_cmpgt_epi8(black, white), black_bonus), zero));
+    }
+    const __m128i net = _mm_sub_epi64(gain, loss);
+    return _mm_cvtsi128_si32(net) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(net, net));
+}
+#else
+int square_control()
+{
+    int score = 0;
+    for (int s = 0; s < square_count; ++s) {
+        const int white = white_block.attacks[s], black = black_block.attacks[s];
+        if (white > black)
+            score += control_bonus[s];
+        else if (black > white)
+            score -= control_bonus[s ^ 7];
+    }
+    return score;
+}
+#endif
+
 }  // namespace
 
 int evaluate(uint32_t key)
@@ -20,10 +68,9 @@ int evaluate(uint32_t key)
     const uint8_t* const white_pawns = white_block.pawns_on_file;
     const uint8_t* const black_pawns = black_block.pawns_on_file;
     int score = 0;
-    for (int s = 0; s < square_count; ++s) {
+    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
+        const int s = lowest_square(pieces);
         const int code = board[s];
-        if (!code)
-            continue;
         score += piece_square_value[code - 1][s];
         const int f = file_of(s) + 1;  // index into pawns_on_file
         switch (code) {
@@ -53,13 +100,7 @@ int evaluate(uint32_t key)
             break;
         }
     }
-    for (int s = 0; s < square_count; ++s) {
-        const int white = white_block.attacks[s], black = black_block.attacks[s];
-        if (white > black)
-            score += control_bonus[s];
-        else if (black > white)
-            score -= control_bonus[s ^ 7];
-    }
+    score += square_control();
     score += static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % noise_span) - noise_offset;
     return score;
 }
