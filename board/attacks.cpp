@@ -42,26 +42,25 @@ constexpr ray_tables make_ray_tables()
 }
 constexpr ray_tables rays = make_ray_tables();
 
-// Each square a king step or a knight jump from s, as one byte per square,
-// so that a leaper's attacks are added to a block in a few wide additions.
-struct alignas(16) leaper_patterns {
-    uint8_t king[64][64];
-    uint8_t knight[64][64];
+// Each square a king step or a knight jump from s.
+struct leaper_tables {
+    uint64_t king[64];
+    uint64_t knight[64];
 };
 
-constexpr leaper_patterns make_leaper_patterns()
+constexpr leaper_tables make_leaper_tables()
 {
-    leaper_patterns patterns{};
+    leaper_tables leapers{};
     for (int s = 0; s < 64; ++s)
         for (int k = 0; k < 8; ++k) {
             if (king_dirs[s] & (1u << k))
-                patterns.king[s][s + king_steps[k]] = 1;
+                leapers.king[s] |= uint64_t{1} << (s + king_steps[k]);
             if (knight_dirs[s] & (1u << k))
-                patterns.knight[s][s + knight_steps[k]] = 1;
+                leapers.knight[s] |= uint64_t{1} << (s + knight_steps[k]);
         }
-    return patterns;
+    return leapers;
 }
-constexpr leaper_patterns leapers = make_leaper_patterns();
+constexpr leaper_tables leapers = make_leaper_tables();
 
 // The squares a slider reaches along ray k, up to and including the first
 // piece on it. Rays 0 to 3 step upwards, so their nearest piece is the
@@ -72,9 +71,10 @@ inline uint64_t ray_reach(int square, uint64_t occupied)
 {
     const uint64_t ray = rays.squares[square][k];
     const uint64_t blockers = ray & occupied;
-    const int first = k < 4 ? __builtin_ctzll(blockers | uint64_t{1} << 63)
-                            : 63 - __builtin_clzll(blockers | 1);
-    return ray ^ rays.squares[first][k];
+    if constexpr (k < 4)
+        return ray & (blockers ^ (blockers - 1));  // up to the lowest blocker, or all
+    else
+        return ray ^ rays.squares[63 - __builtin_clzll(blockers | 1)][k];
 }
 
 inline uint64_t rook_reach(int square, uint64_t occupied)
@@ -89,44 +89,44 @@ inline uint64_t bishop_reach(int square, uint64_t occupied)
            ray_reach<5>(square, occupied) | ray_reach<7>(square, occupied);
 }
 
-inline void add_squares(uint8_t* attacks, uint64_t squares)
-{
-    for (; squares; squares &= squares - 1)
-        ++attacks[__builtin_ctzll(squares)];
-}
+// Attack counts of one side as bit planes, kept in registers while the
+// board is scanned: adding a set of squares is a ripple-carry addition.
+// Most squares have one or two attackers, so the carry rarely travels far.
+struct plane_counter {
+    uint64_t bit0 = 0, bit1 = 0, bit2 = 0, bit3 = 0, bit4 = 0;
+    void add(uint64_t reach)
+    {
+        uint64_t carry = bit0 & reach;
+        bit0 ^= reach;
+        if (!carry)
+            return;
+        reach = carry;
+        carry = bit1 & reach;
+        bit1 ^= reach;
+        if (!carry)
+            return;
+        reach = carry;
+        carry = bit2 & reach;
+        bit2 ^= reach;
+        if (!carry)
+            return;
+        reach = carry;
+        carry = bit3 & reach;
+        bit3 ^= reach;
+        bit4 ^= carry;  // counts stay below 32
+    }
+    void store(attack_block& side) const
+    {
+        side.count_bits[0] = bit0;
+        side.count_bits[1] = bit1;
+        side.count_bits[2] = bit2;
+        side.count_bits[3] = bit3;
+        side.count_bits[4] = bit4;
+        side.attacked = bit0 | bit1 | bit2 | bit3 | bit4;
+    }
+};
 
-#if defined(__SSE2__)
-struct leaper_sums {
-    __m128i part[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                       _mm_setzero_si128()};
-    void add(const uint8_t* pattern)
-    {
-        for (int i = 0; i < 4; ++i)
-            part[i] = _mm_add_epi8(part[i], _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16 * i)));
-    }
-    void add_to(uint8_t* attacks) const
-    {
-        for (int i = 0; i < 4; ++i) {
-            __m128i* chunk = reinterpret_cast<__m128i*>(attacks + 16 * i);
-            _mm_storeu_si128(chunk, _mm_add_epi8(_mm_loadu_si128(chunk), part[i]));
-        }
-    }
-};
-#else
-struct leaper_sums {
-    uint8_t sum[64] = {};
-    void add(const uint8_t* pattern)
-    {
-        for (int i = 0; i < 64; ++i)
-            sum[i] = static_cast<uint8_t>(sum[i] + pattern[i]);
-    }
-    void add_to(uint8_t* attacks) const
-    {
-        for (int i = 0; i < 64; ++i)
-            attacks[i] = static_cast<uint8_t>(attacks[i] + sum[i]);
-    }
-};
-#endif
+constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
 
 }  // namespace
 
@@ -138,10 +138,65 @@ void write_step_tables()
     }
 }
 
-void compute_attacks()
+namespace {
+
+// One side's pieces: their attacks as plane counts, K square, pawn files.
+// `own` is the side's K code; the other codes follow it in the same order.
+template <int own>
+void count_side(attack_block& side, uint64_t pieces, uint64_t occupied, const uint64_t* royal_reach,
+                const uint64_t* knight_reach)
 {
-    std::memset(&white_block, 0, sizeof white_block);
-    std::memset(&black_block, 0, sizeof black_block);
+    plane_counter counts;
+    // Pawns by one comparison of the board: the piece loop is left with the
+    // few pieces that need one.
+    const uint64_t pawns = squares_of(static_cast<uint8_t>(own + white_pawn - white_king));
+    uint64_t rooks = 0;
+    side.king_square = 0;
+    side.pawns_on_file[0] = side.pawns_on_file[9] = 0;
+    for (int file = 0; file < 8; ++file)
+        side.pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(pawns >> (8 * file) & 0xFF));
+    for (pieces &= ~pawns; pieces; pieces &= pieces - 1) {
+        const int square = lowest_square(pieces);
+        switch (board[square] - own) {
+        case white_king - white_king:
+            side.king_square = square;
+            counts.add(royal_reach[square]);
+            break;
+        case white_queen - white_king:
+            counts.add(rook_reach(square, occupied) | bishop_reach(square, occupied));
+            break;
+        case white_rook - white_king:
+            rooks |= uint64_t{1} << square;
+            counts.add(rook_reach(square, occupied));
+            break;
+        case white_bishop - white_king:
+            counts.add(bishop_reach(square, occupied));
+            break;
+        case white_knight - white_king:
+            counts.add(knight_reach[square]);
+            break;
+        default:
+            break;
+        }
+    }
+    // A white pawn attacks s + 9 off the h-file and s - 7 off the a-file,
+    // a black one s + 7 and s - 9.
+    if (own == white_king) {
+        counts.add((pawns & ~file_h) << 9);
+        counts.add((pawns & ~file_a) >> 7);
+    } else {
+        counts.add((pawns & ~file_h) << 7);
+        counts.add((pawns & ~file_a) >> 9);
+    }
+    counts.store(side);
+    side.pawns = pawns;
+    side.rooks = rooks;
+}
+
+}  // namespace
+
+void compute_attack_sets()
+{
     if (ply & 1) {
         own_block = &black_block;
         enemy_block = &white_block;
@@ -150,67 +205,22 @@ void compute_attacks()
         enemy_block = &black_block;
     }
     // In knightmate the royal K jumps and the N steps.
-    const uint8_t(*const royal_pattern)[64] = knightmate ? leapers.knight : leapers.king;
-    const uint8_t(*const knight_pattern)[64] = knightmate ? leapers.king : leapers.knight;
-    leaper_sums white_leapers, black_leapers;
-    uint8_t* const white_attacks = white_block.attacks;
-    uint8_t* const black_attacks = black_block.attacks;
+    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
+    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
     const uint64_t occupied = occupied_squares();
+    const uint64_t white = white_squares();
+    count_side<white_king>(white_block, white, occupied, royal_reach, knight_reach);
+    count_side<black_king>(black_block, occupied & ~white, occupied, royal_reach, knight_reach);
+}
 
-    for (uint64_t pieces = occupied; pieces; pieces &= pieces - 1) {
-        const int square = lowest_square(pieces);
-        const int file = file_of(square);
-        switch (board[square]) {
-        case white_king:
-            white_block.king_square = square;
-            white_leapers.add(royal_pattern[square]);
-            break;
-        case black_king:
-            black_block.king_square = square;
-            black_leapers.add(royal_pattern[square]);
-            break;
-        case white_knight:
-            white_leapers.add(knight_pattern[square]);
-            break;
-        case black_knight:
-            black_leapers.add(knight_pattern[square]);
-            break;
-        case white_queen:
-            add_squares(white_attacks, rook_reach(square, occupied) | bishop_reach(square, occupied));
-            break;
-        case black_queen:
-            add_squares(black_attacks, rook_reach(square, occupied) | bishop_reach(square, occupied));
-            break;
-        case white_rook:
-            add_squares(white_attacks, rook_reach(square, occupied));
-            break;
-        case black_rook:
-            add_squares(black_attacks, rook_reach(square, occupied));
-            break;
-        case white_bishop:
-            add_squares(white_attacks, bishop_reach(square, occupied));
-            break;
-        case black_bishop:
-            add_squares(black_attacks, bishop_reach(square, occupied));
-            break;
-        case white_pawn:
-            ++white_block.pawns_on_file[file + 1];
-            if (file < 7)
-                ++white_attacks[square + 9];
-            if (file > 0)
-                ++white_attacks[square - 7];
-            break;
-        case black_pawn:
-            ++black_block.pawns_on_file[file + 1];
-            if (file < 7)
-                ++black_attacks[square + 7];
-            if (file > 0)
-                ++black_attacks[square - 9];
-            break;
-        default:
-            break;
+void compute_attacks()
+{
+    compute_attack_sets();
+    for (attack_block* side : {&white_block, &black_block})
+        for (int square = 0; square < square_count; ++square) {
+            unsigned count = 0;
+            for (int i = 0; i < 5; ++i)
+                count |= static_cast<unsigned>(side->count_bits[i] >> square & 1) << i;
+            side->attacks[square] = static_cast<uint8_t>(count);
         }
-    }
-    white_leapers.add_to(white_attacks);
-    black_leapers.add_to(black_attacks);
 }

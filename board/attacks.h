@@ -9,6 +9,11 @@ struct attack_block {
     uint8_t attacks[64];       // how many of this side's pieces attack each square
     int32_t king_square;       // the royal K; 0 when the side has none
     uint8_t pawns_on_file[10]; // [file + 1]; entries 0 and 9 stay 0
+    // The same counts as bit planes (bit i of every square's count in
+    // count_bits[i]) and the squares with any attacker: what the search reads.
+    uint64_t attacked;
+    uint64_t count_bits[5];
+    uint64_t pawns, rooks;  // where this side's pawns and rooks stand
 };
 
 extern attack_block white_block, black_block;
@@ -49,3 +54,12 @@ constexpr std::array<uint8_t, 64> knight_dirs = detail::directions_on_board(deta
 
 void write_step_tables();
 void compute_attacks();
+// The search's version: everything but the `attacks` bytes, which keep
+// whatever they held.
+void compute_attack_sets();
+
+inline bool is_attacked(const attack_block& side, int square) { return side.attacked >> square & 1; }
+// Valid right after computing the tables for the current position.
+inline bool side_to_move_in_check() { return is_attacked(*enemy_block, own_block->king_square); }
+// After a move: its mover's K is attacked, so the move was illegal.
+inline bool mover_in_check() { return is_attacked(*own_block, enemy_block->king_square); }

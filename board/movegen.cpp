@@ -20,10 +20,10 @@ inline void push_move(unsigned move, unsigned score)
 
 // The scoring every ordinary move goes through; `enemy_attacks` is the
 // opponent's attack table.
-inline void score_and_push(int from, int to, const uint8_t* enemy_attacks)
+inline void score_and_push(int from, int to, uint64_t enemy_attacks)
 {
     unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
-    if (enemy_attacks[to])
+    if (enemy_attacks >> to & 1)
         score = (score - piece_value[board[from]]) & 0xFFFF;
     if (score >= min_score)
         push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
@@ -43,7 +43,7 @@ inline bool is_opponent(int code, bool white_to_move)
 
 // Steps (king or knight pattern) to empty or enemy squares.
 inline void generate_steps(int from, unsigned dirs, const int8_t* steps, bool white_to_move,
-                           const uint8_t* enemy_attacks)
+                           uint64_t enemy_attacks)
 {
     while (dirs) {
         const unsigned d = lowest_bit(dirs);
@@ -56,7 +56,7 @@ inline void generate_steps(int from, unsigned dirs, const int8_t* steps, bool wh
 }
 
 inline void generate_rays(int from, unsigned dirs, bool white_to_move,
-                          const uint8_t* enemy_attacks)
+                          uint64_t enemy_attacks)
 {
     while (dirs) {
         const unsigned d = lowest_bit(dirs);
@@ -78,24 +78,24 @@ inline void generate_rays(int from, unsigned dirs, bool white_to_move,
     }
 }
 
-inline void generate_double_step(int from, int to, int passed, const uint8_t* enemy_attacks)
+inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks)
 {
     unsigned score = quiet_score;
-    if (enemy_attacks[to])
+    if (enemy_attacks >> to & 1)
         score -= static_cast<unsigned>(piece_value[white_pawn]);
     if (score >= min_score) {
         unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to);
-        if (enemy_attacks[passed])
+        if (enemy_attacks >> passed & 1)
             word |= special_bit;  // only then can the double step be answered en passant
         push_move(word, score);
     }
 }
 
 // An en-passant capture scores like a quiet move to its empty destination.
-inline void generate_ep(int from, int to, const uint8_t* enemy_attacks)
+inline void generate_ep(int from, int to, uint64_t enemy_attacks)
 {
     unsigned score = quiet_score;
-    if (enemy_attacks[to])
+    if (enemy_attacks >> to & 1)
         score -= static_cast<unsigned>(piece_value[white_pawn]);
     if (score >= min_score)
         push_move((static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to)) | special_bit,
@@ -108,7 +108,7 @@ int add_move(int from, int to)
 {
     const attack_block& enemy = (ply & 1) ? white_block : black_block;
     unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
-    if (enemy.attacks[to])
+    if (is_attacked(enemy, to))
         score = (score - piece_value[board[from]]) & 0xFFFF;
     if (score < min_score)
         return 0;
@@ -128,7 +128,7 @@ void generate_moves(uint16_t minimum)
 {
     min_score = minimum;
     const bool white_to_move = !(ply & 1);
-    const uint8_t* const enemy_attacks = ((ply & 1) ? white_block : black_block).attacks;
+    const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
 
@@ -203,16 +203,16 @@ void generate_moves(uint16_t minimum)
     }
 
     const uint8_t flags = position.castle_flags;
-    if (flags && !enemy_attacks[own_block->king_square]) {
+    if (flags && !(enemy_attacks >> own_block->king_square & 1)) {
         if (white_to_move) {
-            if ((flags & 1) && !board[40] && !board[48] && !enemy_attacks[40])
+            if ((flags & 1) && !board[40] && !board[48] && !(enemy_attacks >> 40 & 1))
                 push_move(white_short_castle, quiet_score);
-            if ((flags & 2) && !board[24] && !board[16] && !board[8] && !enemy_attacks[24])
+            if ((flags & 2) && !board[24] && !board[16] && !board[8] && !(enemy_attacks >> 24 & 1))
                 push_move(white_long_castle, quiet_score);
         } else {
-            if ((flags & 4) && !board[47] && !board[55] && !enemy_attacks[47])
+            if ((flags & 4) && !board[47] && !board[55] && !(enemy_attacks >> 47 & 1))
                 push_move(black_short_castle, quiet_score);
-            if ((flags & 8) && !board[31] && !board[23] && !board[15] && !enemy_attacks[31])
+            if ((flags & 8) && !board[31] && !board[23] && !board[15] && !(enemy_attacks >> 31 & 1))
                 push_move(black_long_castle, quiet_score);
         }
     }
@@ -233,5 +233,5 @@ int leaves_king_attacked(unsigned move)
     make_move(move);
     compute_attacks();
     unmake_move();
-    return own_block->attacks[enemy_block->king_square] != 0;
+    return mover_in_check();
 }

@@ -9,10 +9,22 @@ int move_sp;
 std::array<uint8_t, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
+uint32_t board_key;
 
 namespace {
 
 uint8_t* position_bytes() { return reinterpret_cast<uint8_t*>(&position); }
+
+// The board key before each move, by the undo byte that opens its record.
+std::array<uint32_t, undo_stack_size> keys_before;
+
+inline uint32_t square_key(int code, int square) { return code ? zobrist[(code - 1) * 64 + square] : 0; }
+
+inline void put_piece(int square, int code)
+{
+    board_key ^= square_key(board[square], square) ^ square_key(code, square);
+    board[square] = static_cast<uint8_t>(code);
+}
 
 // The rook moves made inside castling.
 constexpr unsigned white_short_rook = 0x0E28, white_long_rook = 0x0018;  // h1-f1, a1-d1
@@ -32,6 +44,7 @@ void make_move(unsigned move)
         top += 2;
     };
 
+    keys_before[undo_sp] = board_key;
     *top++ = undo_record_start;
     if (position.ep_square) {
         push(position.ep_square, ep_square_location);
@@ -58,7 +71,7 @@ void make_move(unsigned move)
                 position.ep_square = static_cast<uint8_t>(to);
             } else {
                 push(board[from], from);
-                board[from] = static_cast<uint8_t>(black_queen + move_promotion(move));
+                put_piece(static_cast<int>(from), static_cast<int>(black_queen + move_promotion(move)));
             }
             break;
         case 6:
@@ -67,14 +80,14 @@ void make_move(unsigned move)
                 position.ep_square = static_cast<uint8_t>(to);
             } else {
                 push(board[from], from);
-                board[from] = static_cast<uint8_t>(white_queen + move_promotion(move));
+                put_piece(static_cast<int>(from), static_cast<int>(white_queen + move_promotion(move)));
             }
             break;
         case 3:
         case 4: {
             const unsigned victim = (to & 0x38) | (from & 7);
             push(board[victim], victim);
-            board[victim] = empty_square;
+            put_piece(static_cast<int>(victim), empty_square);
             break;
         }
         default:
@@ -88,8 +101,8 @@ void make_move(unsigned move)
     }
     push(board[to], to);
     push(board[from], from);
-    board[to] = board[from];
-    board[from] = empty_square;
+    put_piece(static_cast<int>(to), board[from]);
+    put_piece(static_cast<int>(from), empty_square);
     const unsigned mask = castle_mask[from] | castle_mask[to];
     if (position.castle_flags & mask) {
         push(position.castle_flags, castle_flags_location);
@@ -108,6 +121,7 @@ void unmake_move()
         bytes[top[1]] = top[0];
     }
     undo_sp = static_cast<int>(top - undo_stack.data()) - 1;
+    board_key = keys_before[undo_sp];
     --ply;
 }
 
@@ -122,3 +136,5 @@ uint32_t compute_hash()
         key ^= 1;
     return key;
 }
+
+void sync_key() { board_key = compute_hash() ^ (ply & 1 ? 0u : 1u); }

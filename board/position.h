@@ -80,6 +80,13 @@ void make_move(unsigned move);
 void unmake_move();
 uint32_t compute_hash();
 
+// The search's key: the same value as compute_hash, kept up to date by
+// make_move and unmake_move instead of scanning the board at every node.
+// A set-up (reset_stacks) and the root search start it from the board.
+extern uint32_t board_key;  // the pieces' part, without the side to move
+inline uint32_t current_key() { return board_key ^ (ply & 1 ? 0u : 1u); }
+void sync_key();
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 inline uint64_t occupied_squares()
@@ -93,7 +100,48 @@ inline uint64_t occupied_squares()
     }
     return ~empty;
 }
+inline uint64_t white_squares()
+{
+    const __m128i six = _mm_set1_epi8(6), one = _mm_set1_epi8(1);
+    uint64_t white = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * i));
+        // code - 1 is at most 5 exactly for the white codes (0 wraps round).
+        const __m128i minus_one = _mm_sub_epi8(bytes, one);
+        const __m128i is_white = _mm_cmpeq_epi8(_mm_max_epu8(minus_one, _mm_sub_epi8(six, one)),
+                                                _mm_sub_epi8(six, one));
+        white |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(is_white))) << (16 * i);
+    }
+    return white;
+}
+inline uint64_t squares_of(uint8_t code)
+{
+    const __m128i wanted = _mm_set1_epi8(static_cast<char>(code));
+    uint64_t squares = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * i));
+        squares |= static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
+                   << (16 * i);
+    }
+    return squares;
+}
 #else
+inline uint64_t squares_of(uint8_t code)
+{
+    uint64_t squares = 0;
+    for (int square = 0; square < square_count; ++square)
+        squares |= static_cast<uint64_t>(board[square] == code) << square;
+    return squares;
+}
+
+inline uint64_t white_squares()
+{
+    uint64_t white = 0;
+    for (int square = 0; square < square_count; ++square)
+        white |= static_cast<uint64_t>(board[square] >= 1 && board[square] <= 6) << square;
+    return white;
+}
+
 inline uint64_t occupied_squares()
 {
     uint64_t occupied = 0;
@@ -104,3 +152,8 @@ inline uint64_t occupied_squares()
 #endif
 
 inline int lowest_square(uint64_t squares) { return __builtin_ctzll(squares); }
+
+// Bit s is set when square s holds a white piece (codes 1 to 6).
+inline uint64_t white_squares();
+// Bit s is set when square s holds the piece `code`.
+inline uint64_t squares_of(uint8_t code);

@@ -110,7 +110,7 @@ bool board_is_playable()
     if (kings[0] != 1 || kings[1] != 1)
         return false;
     compute_attacks();
-    return own_block->attacks[enemy_block->king_square] == 0;
+    return !mover_in_check();
 }
 
 // Rights whose K or rook is not on its starting square are dropped, and an
@@ -215,5 +215,6 @@ void reset_stacks()
 {
     move_sp = 0;
     undo_sp = 0;
+    sync_key();
     hash_history[ply] = compute_hash();
 }

@@ -65,6 +65,7 @@ int read_line(char* buffer, std::FILE* stream)
 {
     int count = 0, errors = 0;
     bool ended = false;  // a NUL ends the text of the line
+    bool last_was_cr = false;
     for (;;) {
         errno = 0;
         const int c = std::getc(stream);
@@ -78,8 +79,13 @@ int read_line(char* buffer, std::FILE* stream)
             continue;
         }
         errors = 0;
-        if (c == '\n')
+        if (c == '\n') {
+            // Text lines from a system that ends them with CR LF.
+            if (!ended && count > 0 && buffer[count - 1] == '\r' && last_was_cr)
+                --count;
             break;
+        }
+        last_was_cr = c == '\r';
         if (c == '\0')
             ended = true;
         if (!ended && count < line_size - 1)

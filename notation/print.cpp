@@ -104,7 +104,7 @@ void print_move_san(unsigned move)
 
     make_move(move);
     compute_attacks();
-    if (enemy_block->attacks[own_block->king_square])
+    if (side_to_move_in_check())
         std::putchar(has_legal_move() ? '+' : '#');
     unmake_move();
 }

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -13,53 +15,97 @@ constexpr int pawn_weakness_unit = 5;  // times the square of the weakness count
 constexpr int open_file_rook_bonus = 20, half_open_file_rook_bonus = 10;
 constexpr int noise_span = 17, noise_offset = 8;
 
-// Per square: + the bonus where White has more attackers, - the mirrored
-// bonus where Black has.
-#if defined(__SSE2__)
-struct alignas(16) control_bytes {
-    uint8_t white[64], black[64];
+// The control bonuses as bit planes: bit i of the bonus of square s is bit s
+// of plane i; Black's planes hold the mirrored bonus.
+struct control_planes {
+    uint64_t white[3], black[3];
 };
-constexpr control_bytes make_control_bytes()
-{
-    control_bytes bytes{};
-    for (int s = 0; s < 64; ++s) {
-        bytes.white[s] = static_cast<uint8_t>(control_bonus[s]);
-        bytes.black[s] = static_cast<uint8_t>(control_bonus[s ^ 7]);
-    }
-    return bytes;
-}
-constexpr control_bytes control_table = make_control_bytes();
 
+constexpr control_planes make_control_planes()
+{
+    control_planes planes{};
+    for (int s = 0; s < 64; ++s)
+        for (int i = 0; i < 3; ++i) {
+            planes.white[i] |= static_cast<uint64_t>(control_bonus[s] >> i & 1) << s;
+            planes.black[i] |= static_cast<uint64_t>(control_bonus[s ^ 7] >> i & 1) << s;
+        }
+    return planes;
+}
+constexpr control_planes control = make_control_planes();
+static_assert([] {
+    for (int s = 0; s < 64; ++s)
+        if (control_bonus[s] < 0 || control_bonus[s] > 7)
+            return false;
+    return true;
+}());
+
+int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
+{
+    return __builtin_popcountll(squares & planes[0]) + 2 * __builtin_popcountll(squares & planes[1]) +
+           4 * __builtin_popcountll(squares & planes[2]);
+}
+
+// + the bonus of every square where White has more attackers, - the
+// mirrored bonus where Black has: the counts are compared plane by plane,
+// from the highest bit down.
 int square_control()
 {
-    // Counts are at most 16, so the signed byte comparison is exact.
-    __m128i gain = _mm_setzero_si128(), loss = _mm_setzero_si128();
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < 64; i += 16) {
-        const __m128i white = _mm_loadu_si128(reinterpret_cast<const __m128i*>(white_block.attacks + i));
-        const __m128i black = _mm_loadu_si128(reinterpret_cast<const __m128i*>(black_block.attacks + i));
-        const __m128i white_bonus = _mm_load_si128(reinterpret_cast<const __m128i*>(control_table.white + i));
-        const __m128i black_bonus = _mm_load_si128(reinterpret_cast<const __m128i*>(control_table.black + i));
-        gain = _mm_add_epi64(gain, _mm_sad_epu8(_mm_and_si128(_mm_cmpgt_epi8(white, black), white_bonus), zero));
-        loss = _mm_add_epi64(loss, _mm_sad_epu8(_mm_and_si128(_mm_cmpgt_epi8(black, white), black_bonus), zero));
+    uint64_t white_more = 0, black_more = 0, equal = ~uint64_t{0};
+    for (int i = 4; i >= 0; --i) {
+        const uint64_t white = white_block.count_bits[i], black = black_block.count_bits[i];
+        white_more |= equal & white & ~black;
+        black_more |= equal & black & ~white;
+        equal &= ~(white ^ black);
     }
-    const __m128i net = _mm_sub_epi64(gain, loss);
-    return _mm_cvtsi128_si32(net) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(net, net));
+    return weighted_count(white_more, control.white) - weighted_count(black_more, control.black);
 }
-#else
-int square_control()
+
+// The squares of the files whose bits are set in `files`.
+constexpr std::array<uint64_t, 256> make_file_squares()
 {
-    int score = 0;
-    for (int s = 0; s < square_count; ++s) {
-        const int white = white_block.attacks[s], black = black_block.attacks[s];
-        if (white > black)
-            score += control_bonus[s];
-        else if (black > white)
-            score -= control_bonus[s ^ 7];
-    }
-    return score;
+    std::array<uint64_t, 256> squares{};
+    for (int files = 0; files < 256; ++files)
+        for (int f = 0; f < 8; ++f)
+            if (files >> f & 1)
+                squares[files] |= uint64_t{0xFF} << (8 * f);
+    return squares;
 }
-#endif
+constexpr std::array<uint64_t, 256> file_squares = make_file_squares();
+
+int count_on_files(uint64_t pawns, unsigned files) { return __builtin_popcountll(pawns & file_squares[files & 0xFF]); }
+
+// What `side`'s pawns pay: 15 for each pawn on a file with more than one,
+// and 5 n^2 for each pawn, n counting the neighbouring files without a pawn
+// of its own side and its own file without a pawn of the other side. Every
+// pawn of a file pays the same, so the pawns are counted file group by group.
+// A bit per file that holds any of `pawns`.
+unsigned files_of(uint64_t pawns)
+{
+    pawns |= pawns >> 4;
+    pawns |= pawns >> 2;
+    pawns |= pawns >> 1;
+    return static_cast<unsigned>(((pawns & 0x0101010101010101) * 0x0102040810204080) >> 56);
+}
+
+int pawn_structure_penalty(const attack_block& side, const attack_block& other)
+{
+    // Pawns stand on ranks 2 to 7, so bit 7 of every file byte is free to
+    // stop the borrow of the per-file b & (b - 1): nonzero with two or more.
+    constexpr uint64_t top_bits = 0x8080808080808080, low_bits = 0x0101010101010101;
+    const uint64_t pawns = side.pawns;
+    const uint64_t crowded = pawns & ((pawns | top_bits) - low_bits);
+    const int doubled = count_on_files(pawns, files_of(crowded));
+
+    const unsigned own_files = files_of(pawns), other_files = files_of(other.pawns);
+    const unsigned left = ~(own_files << 1), right = ~(own_files >> 1), open = ~other_files;
+    const unsigned three = left & right & open;
+    const unsigned two_or_more = (left & right) | (left & open) | (right & open);
+    const unsigned two = two_or_more & ~three;
+    const unsigned one = (left | right | open) & ~two_or_more;
+    const int weakness = count_on_files(pawns, one) + 4 * count_on_files(pawns, two) +
+                         9 * count_on_files(pawns, three);
+    return doubled_pawn_penalty * doubled + pawn_weakness_unit * weakness;
+}
 
 }  // namespace
 
@@ -70,36 +116,22 @@ int evaluate(uint32_t key)
     int score = 0;
     for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
         const int s = lowest_square(pieces);
-        const int code = board[s];
-        score += piece_square_value[code - 1][s];
-        const int f = file_of(s) + 1;  // index into pawns_on_file
-        switch (code) {
-        case white_pawn: {
-            if (white_pawns[f] > 1)
-                score -= doubled_pawn_penalty;
-            const int n = (white_pawns[f - 1] == 0) + (white_pawns[f + 1] == 0) + (black_pawns[f] == 0);
-            score -= pawn_weakness_unit * n * n;
-            break;
-        }
-        case black_pawn: {
-            if (black_pawns[f] > 1)
-                score += doubled_pawn_penalty;
-            const int n = (black_pawns[f - 1] == 0) + (black_pawns[f + 1] == 0) + (white_pawns[f] == 0);
-            score += pawn_weakness_unit * n * n;
-            break;
-        }
-        case white_rook:
-            if (!white_pawns[f])
-                score += black_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
-            break;
-        case black_rook:
-            if (!black_pawns[f])
-                score -= white_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
-            break;
-        default:
-            break;
-        }
+        score += piece_square_value[board[s] - 1][s];
     }
+
+    score -= pawn_structure_penalty(white_block, black_block);
+    score += pawn_structure_penalty(black_block, white_block);
+    for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
+        const int f = file_of(lowest_square(rooks)) + 1;
+        if (!white_pawns[f])
+            score += black_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
+    }
+    for (uint64_t rooks = black_block.rooks; rooks; rooks &= rooks - 1) {
+        const int f = file_of(lowest_square(rooks)) + 1;
+        if (!black_pawns[f])
+            score -= white_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
+    }
+
     score += square_control();
     score += static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % noise_span) - noise_offset;
     return score;
@@ -108,7 +140,7 @@ int evaluate(uint32_t key)
 int quiesce(int alpha, int beta)
 {
     ++nodes;
-    const uint32_t key = compute_hash();
+    const uint32_t key = current_key();
     hash_history[ply] = key;
     int best = evaluate(key);
     if (ply & 1)
@@ -124,8 +156,8 @@ int quiesce(int alpha, int beta)
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
-        compute_attacks();
-        if (own_block->attacks[enemy_block->king_square]) {
+        compute_attack_sets();
+        if (mover_in_check()) {
             unmake_move();
             continue;
         }

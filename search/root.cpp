@@ -63,6 +63,7 @@ unsigned root_search(int depth_limit)
 {
     nodes = 0;
     root_ply = ply;
+    sync_key();
     build_eval_tables();
     const int64_t start = now_ms();
     deadline = start + move_time;
@@ -83,13 +84,13 @@ unsigned root_search(int depth_limit)
         for (int i = 0; i < move_sp;) {
             const unsigned move = move_stack[i].move;
             make_move(move);
-            compute_attacks();
-            if (own_block->attacks[enemy_block->king_square]) {
+            compute_attack_sets();
+            if (mover_in_check()) {
                 unmake_move();
                 move_stack[i] = move_stack[--move_sp];
                 continue;
             }
-            hash_history[ply] = compute_hash();
+            hash_history[ply] = current_key();
             int value;
             if (iteration_depth - 1 > 0) {
                 value = -search(iteration_depth - 1, -beta, -alpha);

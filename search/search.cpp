@@ -54,7 +54,7 @@ int search(int depth, int alpha, int beta)
     if (open_window)
         pv_top = 0;
 
-    const uint32_t key = compute_hash();
+    const uint32_t key = current_key();
     hash_history[ply] = key;
 
     // Step 1. A third occurrence of the position is a draw.
@@ -79,7 +79,7 @@ int search(int depth, int alpha, int beta)
     }
 
     // Step 3. Generate, with the hinted move lifted above all others.
-    const bool in_check = enemy_block->attacks[own_block->king_square] != 0;
+    const bool in_check = side_to_move_in_check();
     const int mark = move_sp;
     history[hint] |= hint_bits;
     generate_moves(0);
@@ -92,8 +92,8 @@ int search(int depth, int alpha, int beta)
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
-        compute_attacks();
-        if (own_block->attacks[enemy_block->king_square]) {
+        compute_attack_sets();
+        if (mover_in_check()) {
             unmake_move();
             continue;
         }

@@ -24,8 +24,8 @@ uint64_t count_leaves(int depth)
     uint64_t leaves = 0;
     while (move_sp > mark) {
         make_move(move_stack[--move_sp].move);
-        compute_attacks();
-        if (!own_block->attacks[enemy_block->king_square])
+        compute_attack_sets();
+        if (!mover_in_check())
             leaves += depth > 1 ? count_leaves(depth - 1) : 1;
         unmake_move();
     }
@@ -64,14 +64,14 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     uint64_t total = depth == 0 ? 1 : 0;
     if (depth > 0) {
-        compute_attacks();
+        compute_attack_sets();
         generate_moves(0);
         const int count = move_sp;
         for (int i = 0; i < count; ++i) {
             const unsigned move = move_stack[i].move;
             make_move(move);
-            compute_attacks();
-            if (own_block->attacks[enemy_block->king_square]) {
+            compute_attack_sets();
+            if (mover_in_check()) {
                 unmake_move();
                 continue;
             }
