@@ -74,7 +74,7 @@ inline uint64_t ray_reach(int square, uint64_t occupied)
     if constexpr (k < 4)
         return ray & (blockers ^ (blockers - 1));  // up to the lowest blocker, or all
     else
-        return ray ^ rays.squares[63 - __builtin_clzll(blockers | 1)][k];
+        return ray & (~uint64_t{0} << (63 - __builtin_clzll(blockers | 1)));  // down to the highest
 }
 
 inline uint64_t rook_reach(int square, uint64_t occupied)
@@ -152,9 +152,6 @@ void count_side(attack_block& side, uint64_t pieces, uint64_t occupied, const ui
     const uint64_t pawns = squares_of(static_cast<uint8_t>(own + white_pawn - white_king));
     uint64_t rooks = 0;
     side.king_square = 0;
-    side.pawns_on_file[0] = side.pawns_on_file[9] = 0;
-    for (int file = 0; file < 8; ++file)
-        side.pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(pawns >> (8 * file) & 0xFF));
     for (pieces &= ~pawns; pieces; pieces &= pieces - 1) {
         const int square = lowest_square(pieces);
         switch (board[square] - own) {
@@ -216,6 +213,11 @@ void compute_attack_sets()
 void compute_attacks()
 {
     compute_attack_sets();
+    for (attack_block* side : {&white_block, &black_block}) {
+        side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
+        for (int file = 0; file < 8; ++file)
+            side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(side->pawns >> (8 * file) & 0xFF));
+    }
     for (attack_block* side : {&white_block, &black_block})
         for (int square = 0; square < square_count; ++square) {
             unsigned count = 0;

@@ -54,8 +54,8 @@ constexpr std::array<uint8_t, 64> knight_dirs = detail::directions_on_board(deta
 
 void write_step_tables();
 void compute_attacks();
-// The search's version: everything but the `attacks` bytes, which keep
-// whatever they held.
+// The search's version: everything but the `attacks` and `pawns_on_file`
+// bytes, which keep whatever they held; the search reads the bitboards.
 void compute_attack_sets();
 
 inline bool is_attacked(const attack_block& side, int square) { return side.attacked >> square & 1; }

@@ -1,5 +1,7 @@
 #include "board/position.h"
 
+#include "search/search.h"  // the evaluation's square values, summed as pieces move
+
 position_record position;
 int32_t ply;
 std::array<uint8_t, 64> castle_mask;
@@ -10,19 +12,28 @@ std::array<uint8_t, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
 uint32_t board_key;
+int32_t board_value;
 
 namespace {
 
 uint8_t* position_bytes() { return reinterpret_cast<uint8_t*>(&position); }
 
-// The board key before each move, by the undo byte that opens its record.
-std::array<uint32_t, undo_stack_size> keys_before;
+// The board key and value before each move, by the undo byte that opens
+// its record.
+struct board_sums {
+    uint32_t key;
+    int32_t value;
+};
+std::array<board_sums, undo_stack_size> sums_before;
 
 inline uint32_t square_key(int code, int square) { return code ? zobrist[(code - 1) * 64 + square] : 0; }
+inline int32_t square_value(int code, int square) { return code ? piece_square_value[code - 1][square] : 0; }
 
 inline void put_piece(int square, int code)
 {
-    board_key ^= square_key(board[square], square) ^ square_key(code, square);
+    const int old = board[square];
+    board_key ^= square_key(old, square) ^ square_key(code, square);
+    board_value += square_value(code, square) - square_value(old, square);
     board[square] = static_cast<uint8_t>(code);
 }
 
@@ -44,7 +55,7 @@ void make_move(unsigned move)
         top += 2;
     };
 
-    keys_before[undo_sp] = board_key;
+    sums_before[undo_sp] = {board_key, board_value};
     *top++ = undo_record_start;
     if (position.ep_square) {
         push(position.ep_square, ep_square_location);
@@ -121,7 +132,8 @@ void unmake_move()
         bytes[top[1]] = top[0];
     }
     undo_sp = static_cast<int>(top - undo_stack.data()) - 1;
-    board_key = keys_before[undo_sp];
+    board_key = sums_before[undo_sp].key;
+    board_value = sums_before[undo_sp].value;
     --ply;
 }
 
@@ -138,3 +150,15 @@ uint32_t compute_hash()
 }
 
 void sync_key() { board_key = compute_hash() ^ (ply & 1 ? 0u : 1u); }
+
+int32_t sum_board_value()
+{
+    int32_t value = 0;
+    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
+        const int square = lowest_square(pieces);
+        value += piece_square_value[board[square] - 1][square];
+    }
+    return value;
+}
+
+void sync_board_value() { board_value = sum_board_value(); }

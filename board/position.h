@@ -86,6 +86,11 @@ uint32_t compute_hash();
 extern uint32_t board_key;  // the pieces' part, without the side to move
 inline uint32_t current_key() { return board_key ^ (ply & 1 ? 0u : 1u); }
 void sync_key();
+// Likewise the sum of piece_square_value over the board, which the
+// evaluation starts from; the evaluation tables start it afresh.
+extern int32_t board_value;
+int32_t sum_board_value();
+void sync_board_value();
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -216,5 +216,6 @@ void reset_stacks()
     move_sp = 0;
     undo_sp = 0;
     sync_key();
+    sync_board_value();
     hash_history[ply] = compute_hash();
 }

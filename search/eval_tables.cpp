@@ -61,4 +61,5 @@ void build_eval_tables()
     }
     piece_square_value[white_king - 1][48] += castled_king_bonus;  // g1
     piece_square_value[black_king - 1][55] -= castled_king_bonus;  // g8
+    sync_board_value();
 }

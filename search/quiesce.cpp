@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdlib>
 
 #include "board/attacks.h"
 #include "board/movegen.h"
@@ -109,27 +110,25 @@ int pawn_structure_penalty(const attack_block& side, const attack_block& other)
 
 }  // namespace
 
-int evaluate(uint32_t key)
+namespace {
+
+// The static evaluation from White's point of view, given the sum of the
+// pieces' square values.
+int evaluate_from(int score, uint32_t key)
 {
-    const uint8_t* const white_pawns = white_block.pawns_on_file;
-    const uint8_t* const black_pawns = black_block.pawns_on_file;
-    int score = 0;
-    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
-        const int s = lowest_square(pieces);
-        score += piece_square_value[board[s] - 1][s];
-    }
 
     score -= pawn_structure_penalty(white_block, black_block);
     score += pawn_structure_penalty(black_block, white_block);
+    const uint64_t white_pawns = white_block.pawns, black_pawns = black_block.pawns;
     for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
-        const int f = file_of(lowest_square(rooks)) + 1;
-        if (!white_pawns[f])
-            score += black_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
+        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
+        if (!(white_pawns & file))
+            score += black_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
     }
     for (uint64_t rooks = black_block.rooks; rooks; rooks &= rooks - 1) {
-        const int f = file_of(lowest_square(rooks)) + 1;
-        if (!black_pawns[f])
-            score -= white_pawns[f] ? half_open_file_rook_bonus : open_file_rook_bonus;
+        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
+        if (!(black_pawns & file))
+            score -= white_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
     }
 
     score += square_control();
@@ -137,12 +136,20 @@ int evaluate(uint32_t key)
     return score;
 }
 
+}  // namespace
+
+int evaluate(uint32_t key) { return evaluate_from(sum_board_value(), key); }
+
 int quiesce(int alpha, int beta)
 {
     ++nodes;
     const uint32_t key = current_key();
     hash_history[ply] = key;
-    int best = evaluate(key);
+#ifdef TOVELIN_CHECKS
+    if (key != compute_hash() || board_value != sum_board_value())
+        std::abort();
+#endif
+    int best = evaluate_from(board_value, key);
     if (ply & 1)
         best = -best;
     // Stand pat. The bound on the line length never binds in a real game:

@@ -1,5 +1,6 @@
 #include "search/search.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "board/attacks.h"
@@ -55,6 +56,10 @@ int search(int depth, int alpha, int beta)
         pv_top = 0;
 
     const uint32_t key = current_key();
+#ifdef TOVELIN_CHECKS
+    if (key != compute_hash())
+        std::abort();
+#endif
     hash_history[ply] = key;
 
     // Step 1. A third occurrence of the position is a draw.
