@@ -13,34 +13,6 @@ std::array<int8_t, 129> knight_step;
 
 namespace {
 
-constexpr int8_t king_steps[8] = {1, 9, 8, 7, -1, -9, -8, -7};
-constexpr int8_t knight_steps[8] = {-6, 10, 17, 15, -10, 6, -15, -17};
-
-// For each square and king direction (bit index 0..7): the squares of the
-// ray to the edge, and its last square. Directions 0 to 3 step upwards, so
-// the nearest piece on such a ray is its lowest square, on the others the
-// highest.
-struct ray_tables {
-    uint64_t squares[64][8];
-    uint8_t last[64][8];
-};
-
-constexpr ray_tables make_ray_tables()
-{
-    ray_tables rays{};
-    for (int s = 0; s < 64; ++s)
-        for (int k = 0; k < 8; ++k) {
-            int t = s;
-            rays.last[s][k] = static_cast<uint8_t>(s);
-            while (king_dirs[t] & (1u << k)) {
-                t += king_steps[k];
-                rays.squares[s][k] |= uint64_t{1} << t;
-                rays.last[s][k] = static_cast<uint8_t>(t);
-            }
-        }
-    return rays;
-}
-constexpr ray_tables rays = make_ray_tables();
 
 // Each square a king step or a knight jump from s.
 struct leaper_tables {

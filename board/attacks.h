@@ -52,6 +52,44 @@ constexpr std::array<uint8_t, 64> directions_on_board(const step_offset (&offset
 constexpr std::array<uint8_t, 64> king_dirs = detail::directions_on_board(detail::king_offsets);
 constexpr std::array<uint8_t, 64> knight_dirs = detail::directions_on_board(detail::knight_offsets);
 
+constexpr int8_t king_steps[8] = {1, 9, 8, 7, -1, -9, -8, -7};
+constexpr int8_t knight_steps[8] = {-6, 10, 17, 15, -10, 6, -15, -17};
+
+// For each square and king direction (bit index 0..7): the squares of the
+// ray to the edge, and its last square. Directions 0 to 3 step upwards, so
+// the nearest piece on such a ray is its lowest square, on the others the
+// highest.
+struct ray_tables {
+    uint64_t squares[64][8];
+    uint8_t last[64][8];
+};
+
+constexpr ray_tables make_ray_tables()
+{
+    ray_tables rays{};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 8; ++k) {
+            int t = s;
+            rays.last[s][k] = static_cast<uint8_t>(s);
+            while (king_dirs[t] & (1u << k)) {
+                t += king_steps[k];
+                rays.squares[s][k] |= uint64_t{1} << t;
+                rays.last[s][k] = static_cast<uint8_t>(t);
+            }
+        }
+    return rays;
+}
+inline constexpr ray_tables rays = make_ray_tables();
+
+// The first piece on ray k from `square`, or -1 when the ray is empty.
+inline int first_piece_on_ray(int square, int k, uint64_t occupied)
+{
+    const uint64_t blockers = rays.squares[square][k] & occupied;
+    if (!blockers)
+        return -1;
+    return k < 4 ? __builtin_ctzll(blockers) : 63 - __builtin_clzll(blockers);
+}
+
 void write_step_tables();
 void compute_attacks();
 // The search's version: everything but the `attacks` and `pawns_on_file`

@@ -124,6 +124,78 @@ void add_pawn_move(int from, int to)
         add_move(from, to);
 }
 
+namespace {
+
+// Above the quiet score only captures, promotions and castling get in: the
+// same list as the full generation, without visiting the empty squares.
+void generate_captures(uint64_t own_pieces, bool white_to_move, uint64_t enemy_attacks)
+{
+    const bool royal_jumps = knightmate != 0;
+    const int own_offset = white_to_move ? 0 : black_offset;
+    const uint64_t occupied = occupied_squares();
+    auto capture_along = [&](int from, unsigned dirs) {
+        while (dirs) {
+            const int k = __builtin_ctz(dirs);
+            dirs &= dirs - 1;
+            const int to = first_piece_on_ray(from, k, occupied);
+            if (to >= 0 && is_opponent(board[to], white_to_move))
+                score_and_push(from, to, enemy_attacks);
+        }
+    };
+    auto capture_steps = [&](int from, unsigned dirs, const int8_t* steps) {
+        while (dirs) {
+            const int k = __builtin_ctz(dirs);
+            dirs &= dirs - 1;
+            const int to = from + steps[k];
+            if (is_opponent(board[to], white_to_move))
+                score_and_push(from, to, enemy_attacks);
+        }
+    };
+    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        switch (board[from] - own_offset) {
+        case white_king:
+            if (royal_jumps)
+                capture_steps(from, knight_dirs[from], knight_steps);
+            else
+                capture_steps(from, king_dirs[from], king_steps);
+            break;
+        case white_queen:
+            capture_along(from, king_dirs[from]);
+            break;
+        case white_rook:
+            capture_along(from, king_dirs[from] & rook_directions);
+            break;
+        case white_bishop:
+            capture_along(from, king_dirs[from] & bishop_directions);
+            break;
+        case white_knight:
+            if (royal_jumps)
+                capture_steps(from, king_dirs[from], king_steps);
+            else
+                capture_steps(from, knight_dirs[from], knight_steps);
+            break;
+        case white_pawn: {
+            const int file = file_of(from);
+            const int forward = white_to_move ? 1 : -1;
+            const int up_file = white_to_move ? 9 : 7, down_file = white_to_move ? -7 : -9;
+            if (file < 7 && is_opponent(board[from + up_file], white_to_move))
+                add_pawn_move(from, from + up_file);
+            if (file > 0 && is_opponent(board[from + down_file], white_to_move))
+                add_pawn_move(from, from + down_file);
+            const int ahead = from + forward;
+            if (!board[ahead] && rank_of(ahead) == (white_to_move ? 7 : 0))
+                push_promotions(from, ahead);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+}  // namespace
+
 void generate_moves(uint16_t minimum)
 {
     min_score = minimum;
@@ -131,12 +203,15 @@ void generate_moves(uint16_t minimum)
     const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
+    const uint64_t white = white_squares();
+    const uint64_t own_pieces = white_to_move ? white : occupied_squares() & ~white;
 
-    for (uint64_t pieces = occupied_squares(); pieces; pieces &= pieces - 1) {
+    if (minimum > quiet_score) {
+        generate_captures(own_pieces, white_to_move, enemy_attacks);
+    } else {
+    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
         const int code = board[from];
-        if ((code < 7) != white_to_move)
-            continue;
         switch (code - own_offset) {
         case white_king:
             if (royal_jumps)
@@ -200,6 +275,8 @@ void generate_moves(uint16_t minimum)
         default:
             break;
         }
+    }
+
     }
 
     const uint8_t flags = position.castle_flags;

@@ -90,6 +90,7 @@ unsigned files_of(uint64_t pawns)
 
 int pawn_structure_penalty(const attack_block& side, const attack_block& other)
 {
+    // Only the pawn bitboards of the blocks are read.
     // Pawns stand on ranks 2 to 7, so bit 7 of every file byte is free to
     // stop the borrow of the per-file b & (b - 1): nonzero with two or more.
     constexpr uint64_t top_bits = 0x8080808080808080, low_bits = 0x0101010101010101;
@@ -108,17 +109,35 @@ int pawn_structure_penalty(const attack_block& side, const attack_block& other)
     return doubled_pawn_penalty * doubled + pawn_weakness_unit * weakness;
 }
 
-}  // namespace
+// The pawn terms depend on the pawns alone, which seldom move in a search:
+// their value is remembered by pawn placement. An empty slot holds the
+// placement without pawns, whose value is 0.
+struct pawn_memo {
+    uint64_t white, black;
+    int32_t score;
+};
+constexpr int pawn_memo_bits = 12;
+std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
 
-namespace {
+int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
+{
+    const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
+    pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
+    if (memo.white != white_pawns || memo.black != black_pawns) {
+        attack_block white{}, black{};
+        white.pawns = white_pawns;
+        black.pawns = black_pawns;
+        memo = {white_pawns, black_pawns,
+                pawn_structure_penalty(black, white) - pawn_structure_penalty(white, black)};
+    }
+    return memo.score;
+}
 
 // The static evaluation from White's point of view, given the sum of the
 // pieces' square values.
 int evaluate_from(int score, uint32_t key)
 {
-
-    score -= pawn_structure_penalty(white_block, black_block);
-    score += pawn_structure_penalty(black_block, white_block);
+    score += pawn_structure(white_block.pawns, black_block.pawns);
     const uint64_t white_pawns = white_block.pawns, black_pawns = black_block.pawns;
     for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
         const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
