@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "board/sliders.h"
 #include "interface/settings.h"
 
 attack_block white_block, black_block;
@@ -33,33 +34,6 @@ constexpr leaper_tables make_leaper_tables()
     return leapers;
 }
 constexpr leaper_tables leapers = make_leaper_tables();
-
-// The squares a slider reaches along ray k, up to and including the first
-// piece on it. Rays 0 to 3 step upwards, so their nearest piece is the
-// lowest square; a sentinel bit stands for the edge, since no ray goes on
-// from h8 upwards or from a1 downwards.
-template <int k>
-inline uint64_t ray_reach(int square, uint64_t occupied)
-{
-    const uint64_t ray = rays.squares[square][k];
-    const uint64_t blockers = ray & occupied;
-    if constexpr (k < 4)
-        return ray & (blockers ^ (blockers - 1));  // up to the lowest blocker, or all
-    else
-        return ray & (~uint64_t{0} << (63 - __builtin_clzll(blockers | 1)));  // down to the highest
-}
-
-inline uint64_t rook_reach(int square, uint64_t occupied)
-{
-    return ray_reach<0>(square, occupied) | ray_reach<2>(square, occupied) |
-           ray_reach<4>(square, occupied) | ray_reach<6>(square, occupied);
-}
-
-inline uint64_t bishop_reach(int square, uint64_t occupied)
-{
-    return ray_reach<1>(square, occupied) | ray_reach<3>(square, occupied) |
-           ray_reach<5>(square, occupied) | ray_reach<7>(square, occupied);
-}
 
 // Attack counts of one side as bit planes, kept in registers while the
 // board is scanned: adding a set of squares is a ripple-carry addition.
@@ -115,13 +89,10 @@ namespace {
 // One side's pieces: their attacks as plane counts, K square, pawn files.
 // `own` is the side's K code; the other codes follow it in the same order.
 template <int own>
-void count_side(attack_block& side, uint64_t pieces, uint64_t occupied, const uint64_t* royal_reach,
-                const uint64_t* knight_reach)
+void count_side(attack_block& side, uint64_t pieces, uint64_t pawns, uint64_t occupied,
+                const uint64_t* royal_reach, const uint64_t* knight_reach)
 {
     plane_counter counts;
-    // Pawns by one comparison of the board: the piece loop is left with the
-    // few pieces that need one.
-    const uint64_t pawns = squares_of(static_cast<uint8_t>(own + white_pawn - white_king));
     uint64_t rooks = 0;
     side.king_square = 0;
     for (pieces &= ~pawns; pieces; pieces &= pieces - 1) {
@@ -176,10 +147,13 @@ void compute_attack_sets()
     // In knightmate the royal K jumps and the N steps.
     const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
     const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
-    const uint64_t occupied = occupied_squares();
-    const uint64_t white = white_squares();
-    count_side<white_king>(white_block, white, occupied, royal_reach, knight_reach);
-    count_side<black_king>(black_block, occupied & ~white, occupied, royal_reach, knight_reach);
+    // The pawns come from one comparison of the board, so the piece loops
+    // are left with the few pieces that need one.
+    const board_sets sets = scan_board();
+    count_side<white_king>(white_block, sets.white, sets.white_pawns, sets.occupied, royal_reach,
+                           knight_reach);
+    count_side<black_king>(black_block, sets.occupied & ~sets.white, sets.black_pawns, sets.occupied,
+                           royal_reach, knight_reach);
 }
 
 void compute_attacks()

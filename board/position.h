@@ -92,6 +92,12 @@ extern int32_t board_value;
 int32_t sum_board_value();
 void sync_board_value();
 
+// The sets the attack tables start from, in one pass over the board.
+struct board_sets {
+    uint64_t occupied, white, white_pawns, black_pawns;
+};
+inline uint64_t squares_of(uint8_t code);
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 inline uint64_t occupied_squares()
@@ -130,7 +136,29 @@ inline uint64_t squares_of(uint8_t code)
     }
     return squares;
 }
+inline board_sets scan_board()
+{
+    const __m128i zero = _mm_setzero_si128(), five = _mm_set1_epi8(5), one = _mm_set1_epi8(1);
+    const __m128i white_pawn_code = _mm_set1_epi8(white_pawn), black_pawn_code = _mm_set1_epi8(black_pawn);
+    board_sets sets{0, 0, 0, 0};
+    auto mask = [](__m128i bytes) { return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(bytes))); };
+    for (int i = 0; i < 4; ++i) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(board + 16 * i));
+        const __m128i minus_one = _mm_sub_epi8(bytes, one);
+        sets.occupied |= mask(_mm_cmpeq_epi8(bytes, zero)) << (16 * i);
+        sets.white |= mask(_mm_cmpeq_epi8(_mm_max_epu8(minus_one, five), five)) << (16 * i);
+        sets.white_pawns |= mask(_mm_cmpeq_epi8(bytes, white_pawn_code)) << (16 * i);
+        sets.black_pawns |= mask(_mm_cmpeq_epi8(bytes, black_pawn_code)) << (16 * i);
+    }
+    sets.occupied = ~sets.occupied;
+    return sets;
+}
 #else
+inline board_sets scan_board()
+{
+    return {occupied_squares(), white_squares(), squares_of(white_pawn), squares_of(black_pawn)};
+}
+
 inline uint64_t squares_of(uint8_t code)
 {
     uint64_t squares = 0;
@@ -162,3 +190,4 @@ inline int lowest_square(uint64_t squares) { return __builtin_ctzll(squares); }
 inline uint64_t white_squares();
 // Bit s is set when square s holds the piece `code`.
 inline uint64_t squares_of(uint8_t code);
+
