@@ -26,14 +26,16 @@ struct board_sums {
 };
 std::array<board_sums, undo_stack_size> sums_before;
 
-inline uint32_t square_key(int code, int square) { return code ? zobrist[(code - 1) * 64 + square] : 0; }
-inline int32_t square_value(int code, int square) { return code ? piece_square_value[code - 1][square] : 0; }
+// Copies of the keys and the square values with a row of zeros for the
+// empty square, so that a move updates both sums without a test.
+std::array<std::array<uint32_t, 64>, 13> square_keys;
+std::array<std::array<int32_t, 64>, 13> square_values;
 
 inline void put_piece(int square, int code)
 {
     const int old = board[square];
-    board_key ^= square_key(old, square) ^ square_key(code, square);
-    board_value += square_value(code, square) - square_value(old, square);
+    board_key ^= square_keys[old][square] ^ square_keys[code][square];
+    board_value += square_values[code][square] - square_values[old][square];
     board[square] = static_cast<uint8_t>(code);
 }
 
@@ -149,7 +151,13 @@ uint32_t compute_hash()
     return key;
 }
 
-void sync_key() { board_key = compute_hash() ^ (ply & 1 ? 0u : 1u); }
+void sync_key()
+{
+    for (int code = 1; code <= 12; ++code)
+        for (int square = 0; square < square_count; ++square)
+            square_keys[code][square] = zobrist[(code - 1) * 64 + square];
+    board_key = compute_hash() ^ (ply & 1 ? 0u : 1u);
+}
 
 int32_t sum_board_value()
 {
@@ -161,4 +169,9 @@ int32_t sum_board_value()
     return value;
 }
 
-void sync_board_value() { board_value = sum_board_value(); }
+void sync_board_value()
+{
+    for (int code = 1; code <= 12; ++code)
+        square_values[code] = piece_square_value[code - 1];
+    board_value = sum_board_value();
+}

@@ -98,6 +98,28 @@ struct board_sets {
 };
 inline uint64_t squares_of(uint8_t code);
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+inline board_sets scan_board()
+{
+    const __m256i zero = _mm256_setzero_si256(), five = _mm256_set1_epi8(5), one = _mm256_set1_epi8(1);
+    const __m256i white_pawn_code = _mm256_set1_epi8(white_pawn), black_pawn_code = _mm256_set1_epi8(black_pawn);
+    board_sets sets{0, 0, 0, 0};
+    auto mask = [](__m256i bytes) { return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(bytes))); };
+    for (int i = 0; i < 2; ++i) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(board + 32 * i));
+        // code - 1 is at most 5 exactly for the white codes (0 wraps round).
+        const __m256i minus_one = _mm256_sub_epi8(bytes, one);
+        sets.occupied |= mask(_mm256_cmpeq_epi8(bytes, zero)) << (32 * i);
+        sets.white |= mask(_mm256_cmpeq_epi8(_mm256_max_epu8(minus_one, five), five)) << (32 * i);
+        sets.white_pawns |= mask(_mm256_cmpeq_epi8(bytes, white_pawn_code)) << (32 * i);
+        sets.black_pawns |= mask(_mm256_cmpeq_epi8(bytes, black_pawn_code)) << (32 * i);
+    }
+    sets.occupied = ~sets.occupied;
+    return sets;
+}
+#endif
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 inline uint64_t occupied_squares()
@@ -136,6 +158,7 @@ inline uint64_t squares_of(uint8_t code)
     }
     return squares;
 }
+#if !defined(__AVX2__)
 inline board_sets scan_board()
 {
     const __m128i zero = _mm_setzero_si128(), five = _mm_set1_epi8(5), one = _mm_set1_epi8(1);
@@ -153,6 +176,7 @@ inline board_sets scan_board()
     sets.occupied = ~sets.occupied;
     return sets;
 }
+#endif
 #else
 inline board_sets scan_board()
 {

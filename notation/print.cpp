@@ -1,6 +1,7 @@
 #include "notation/print.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstdio>
 
 #include "board/attacks.h"
@@ -125,6 +126,19 @@ void sort_moves(int first, int last)
                   return (static_cast<uint32_t>(a.score) << 16 | a.move) <
                          (static_cast<uint32_t>(b.score) << 16 | b.move);
               });
+}
+
+void lift_best_move(int first, int last)
+{
+    auto key = [](const move_entry& entry) { return static_cast<uint32_t>(entry.score) << 16 | entry.move; };
+    int best = last - 1;
+    uint32_t best_key = key(move_stack[best]);
+    for (int i = first; i < last - 1; ++i)
+        if (key(move_stack[i]) > best_key) {
+            best = i;
+            best_key = key(move_stack[i]);
+        }
+    std::swap(move_stack[best], move_stack[last - 1]);
 }
 
 void list_moves(std::string_view)

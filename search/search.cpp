@@ -89,12 +89,19 @@ int search(int depth, int alpha, int beta)
     history[hint] |= hint_bits;
     generate_moves(0);
     history[hint] &= static_cast<uint16_t>(~hint_bits);
-    sort_moves(mark, move_sp);
+    // Most nodes are cut off after a move or two, so the first moves are
+    // picked one by one and the list is sorted only when more are needed.
+    int picked = 0;
 
     // Step 4. Search every legal move; checks are not counted against depth.
     int best = -infinite_score;
     unsigned best_move = 0;
     while (move_sp > mark) {
+        if (picked < lifted_moves)
+            lift_best_move(mark, move_sp);
+        else if (picked == lifted_moves)
+            sort_moves(mark, move_sp);
+        ++picked;
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
         compute_attack_sets();

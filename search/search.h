@@ -11,6 +11,7 @@ constexpr int mated_score = -30000;
 constexpr int mate_threshold = 29000;
 constexpr int aspiration_margin = 33;
 constexpr int max_test_depth = 64;
+constexpr int lifted_moves = 2;  // tried before a node sorts its list
 
 // The transposition table lives in the region that the opening book uses
 // while it is loaded.
