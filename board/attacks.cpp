@@ -172,3 +172,27 @@ void compute_attacks()
             side->attacks[square] = static_cast<uint8_t>(count);
         }
 }
+
+bool mover_left_in_check()
+{
+    // The side that has just moved is the one not to move now.
+    const bool white_moved = ply & 1;
+    const int offset = white_moved ? black_offset : 0;  // the attackers' codes
+    const uint64_t kings = squares_of(white_moved ? white_king : black_king);
+    const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
+    const uint64_t target = uint64_t{1} << king;
+    const uint64_t occupied = occupied_squares();
+    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
+    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
+
+    const uint64_t pawns = squares_of(static_cast<uint8_t>(white_pawn + offset));
+    const uint64_t pawn_reach = white_moved ? ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9)
+                                            : ((pawns & ~file_h) << 9) | ((pawns & ~file_a) >> 7);
+    if (pawn_reach & target)
+        return true;
+    const uint64_t queens = squares_of(static_cast<uint8_t>(white_queen + offset));
+    return (knight_reach[king] & squares_of(static_cast<uint8_t>(white_knight + offset))) ||
+           (royal_reach[king] & squares_of(static_cast<uint8_t>(white_king + offset))) ||
+           (rook_reach(king, occupied) & (squares_of(static_cast<uint8_t>(white_rook + offset)) | queens)) ||
+           (bishop_reach(king, occupied) & (squares_of(static_cast<uint8_t>(white_bishop + offset)) | queens));
+}

@@ -101,3 +101,6 @@ inline bool is_attacked(const attack_block& side, int square) { return side.atta
 inline bool side_to_move_in_check() { return is_attacked(*enemy_block, own_block->king_square); }
 // After a move: its mover's K is attacked, so the move was illegal.
 inline bool mover_in_check() { return is_attacked(*own_block, enemy_block->king_square); }
+// The same answer straight from the board, without building the tables:
+// for the last ply of a perft, where nothing else needs them.
+bool mover_left_in_check();

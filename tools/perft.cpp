@@ -24,9 +24,13 @@ uint64_t count_leaves(int depth)
     uint64_t leaves = 0;
     while (move_sp > mark) {
         make_move(move_stack[--move_sp].move);
-        compute_attack_sets();
-        if (!mover_in_check())
-            leaves += depth > 1 ? count_leaves(depth - 1) : 1;
+        if (depth > 1) {
+            compute_attack_sets();
+            if (!mover_in_check())
+                leaves += count_leaves(depth - 1);
+        } else if (!mover_left_in_check()) {
+            ++leaves;
+        }
         unmake_move();
     }
     return leaves;

@@ -1,0 +1,51 @@
+// The board-only legality test must agree with the one read off the attack
+// tables at every node of a small tree, in both variants.
+#include <string>
+
+#include "board/attacks.h"
+#include "test_util.h"
+
+namespace {
+
+int compare_at_leaves(int depth)
+{
+    compute_attack_sets();
+    const int mark = move_sp;
+    generate_moves(0);
+    int checked = 0;
+    while (move_sp > mark) {
+        make_move(move_stack[--move_sp].move);
+        const bool direct = mover_left_in_check();
+        compute_attack_sets();
+        EXPECT_EQ(direct, mover_in_check());
+        ++checked;
+        if (depth > 1 && !mover_in_check())
+            checked += compare_at_leaves(depth - 1);
+        unmake_move();
+    }
+    return checked;
+}
+
+struct tree_case {
+    bool knightmate;
+    const char* fen;
+};
+
+TEST(Legality, BoardTestAgreesWithTheAttackTables)
+{
+    constexpr tree_case cases[] = {
+        {false, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -"},
+        {false, "8/8/8/KPp4r/8/8/8/4k3 w - c6"},
+        {false, "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - -"},
+        {false, "8/8/2k5/5q2/5n2/8/5K2/8 b - -"},
+        {true, "3rkb2/pp2pp2/2p1bn2/4n2r/3p4/KPPP2N1/P2NPB2/R4BR1 w - -"},
+        {true, "r6r/8/8/8/8/6k1/8/R3K2R w KQ -"},
+        {true, "rnbqkbnr/ppppNppp/8/8/8/8/PPPPPPPP/R1BQKBNR b KQkq -"},
+    };
+    for (const tree_case& c : cases) {
+        set_up(c.fen, c.knightmate);
+        EXPECT_GT(compare_at_leaves(3), 0) << c.fen;
+    }
+}
+
+}  // namespace
