@@ -14,7 +14,6 @@ std::array<int8_t, 129> knight_step;
 
 namespace {
 
-
 // Each square a king step or a knight jump from s.
 struct leaper_tables {
     uint64_t king[64];
@@ -37,40 +36,42 @@ constexpr leaper_tables leapers = make_leaper_tables();
 
 // Attack counts of one side as bit planes, kept in registers while the
 // board is scanned: adding a set of squares is a ripple-carry addition.
-// Most squares have one or two attackers, so the carry rarely travels far.
-struct plane_counter {
-    uint64_t bit0 = 0, bit1 = 0, bit2 = 0, bit3 = 0, bit4 = 0;
-    void add(uint64_t reach)
-    {
-        uint64_t carry = bit0 & reach;
-        bit0 ^= reach;
-        if (!carry)
-            return;
-        reach = carry;
-        carry = bit1 & reach;
-        bit1 ^= reach;
-        if (!carry)
-            return;
-        reach = carry;
-        carry = bit2 & reach;
-        bit2 ^= reach;
-        if (!carry)
-            return;
-        reach = carry;
-        carry = bit3 & reach;
-        bit3 ^= reach;
-        bit4 ^= carry;  // counts stay below 32
-    }
-    void store(attack_block& side) const
-    {
-        side.count_bits[0] = bit0;
-        side.count_bits[1] = bit1;
-        side.count_bits[2] = bit2;
-        side.count_bits[3] = bit3;
-        side.count_bits[4] = bit4;
-        side.attacked = bit0 | bit1 | bit2 | bit3 | bit4;
-    }
+struct count_planes {
+    uint64_t bit0, bit1, bit2, bit3, bit4;
 };
+
+// Most squares have one or two attackers, so the carry rarely travels far.
+inline void add_reach(count_planes& counts, uint64_t reach)
+{
+    uint64_t carry = counts.bit0 & reach;
+    counts.bit0 ^= reach;
+    if (!carry)
+        return;
+    reach = carry;
+    carry = counts.bit1 & reach;
+    counts.bit1 ^= reach;
+    if (!carry)
+        return;
+    reach = carry;
+    carry = counts.bit2 & reach;
+    counts.bit2 ^= reach;
+    if (!carry)
+        return;
+    reach = carry;
+    carry = counts.bit3 & reach;
+    counts.bit3 ^= reach;
+    counts.bit4 ^= carry;  // counts stay below 32
+}
+
+inline void store_counts(attack_block& side, const count_planes& counts)
+{
+    side.count_bits[0] = counts.bit0;
+    side.count_bits[1] = counts.bit1;
+    side.count_bits[2] = counts.bit2;
+    side.count_bits[3] = counts.bit3;
+    side.count_bits[4] = counts.bit4;
+    side.attacked = counts.bit0 | counts.bit1 | counts.bit2 | counts.bit3 | counts.bit4;
+}
 
 constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
 
@@ -92,7 +93,7 @@ template <int own>
 void count_side(attack_block& side, uint64_t pieces, uint64_t pawns, uint64_t occupied,
                 const uint64_t* royal_reach, const uint64_t* knight_reach)
 {
-    plane_counter counts;
+    count_planes counts{0, 0, 0, 0, 0};
     uint64_t rooks = 0;
     side.king_square = 0;
     for (pieces &= ~pawns; pieces; pieces &= pieces - 1) {
@@ -100,20 +101,20 @@ void count_side(attack_block& side, uint64_t pieces, uint64_t pawns, uint64_t oc
         switch (board[square] - own) {
         case white_king - white_king:
             side.king_square = square;
-            counts.add(royal_reach[square]);
+            add_reach(counts, royal_reach[square]);
             break;
         case white_queen - white_king:
-            counts.add(rook_reach(square, occupied) | bishop_reach(square, occupied));
+            add_reach(counts, rook_reach(square, occupied) | bishop_reach(square, occupied));
             break;
         case white_rook - white_king:
             rooks |= uint64_t{1} << square;
-            counts.add(rook_reach(square, occupied));
+            add_reach(counts, rook_reach(square, occupied));
             break;
         case white_bishop - white_king:
-            counts.add(bishop_reach(square, occupied));
+            add_reach(counts, bishop_reach(square, occupied));
             break;
         case white_knight - white_king:
-            counts.add(knight_reach[square]);
+            add_reach(counts, knight_reach[square]);
             break;
         default:
             break;
@@ -122,13 +123,13 @@ void count_side(attack_block& side, uint64_t pieces, uint64_t pawns, uint64_t oc
     // A white pawn attacks s + 9 off the h-file and s - 7 off the a-file,
     // a black one s + 7 and s - 9.
     if (own == white_king) {
-        counts.add((pawns & ~file_h) << 9);
-        counts.add((pawns & ~file_a) >> 7);
+        add_reach(counts, (pawns & ~file_h) << 9);
+        add_reach(counts, (pawns & ~file_a) >> 7);
     } else {
-        counts.add((pawns & ~file_h) << 7);
-        counts.add((pawns & ~file_a) >> 9);
+        add_reach(counts, (pawns & ~file_h) << 7);
+        add_reach(counts, (pawns & ~file_a) >> 9);
     }
-    counts.store(side);
+    store_counts(side, counts);
     side.pawns = pawns;
     side.rooks = rooks;
 }

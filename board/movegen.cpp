@@ -126,6 +126,80 @@ void add_pawn_move(int from, int to)
 
 namespace {
 
+// Every move of the pieces, square by square, each scored on the way.
+void generate_piece_moves(uint64_t own_pieces, bool white_to_move, uint64_t enemy_attacks)
+{
+    const bool royal_jumps = knightmate != 0;
+    const int own_offset = white_to_move ? 0 : black_offset;
+    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        const int code = board[from];
+        switch (code - own_offset) {
+        case white_king:
+            if (royal_jumps)
+                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
+                               enemy_attacks);
+            else
+                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
+                               enemy_attacks);
+            break;
+        case white_queen:
+            generate_rays(from, king_dirs[from], white_to_move, enemy_attacks);
+            break;
+        case white_rook:
+            generate_rays(from, king_dirs[from] & rook_directions, white_to_move, enemy_attacks);
+            break;
+        case white_bishop:
+            generate_rays(from, king_dirs[from] & bishop_directions, white_to_move,
+                          enemy_attacks);
+            break;
+        case white_knight:
+            if (royal_jumps)
+                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
+                               enemy_attacks);
+            else
+                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
+                               enemy_attacks);
+            break;
+        case white_pawn: {
+            const int file = file_of(from);
+            if (white_to_move) {
+                if (file < 7 && is_opponent(board[from + 9], true))
+                    add_pawn_move(from, from + 9);
+                if (file > 0 && is_opponent(board[from - 7], true))
+                    add_pawn_move(from, from - 7);
+                if (board[from + 1])
+                    break;
+                if (rank_of(from + 1) == 7) {
+                    push_promotions(from, from + 1);
+                } else {
+                    score_and_push(from, from + 1, enemy_attacks);
+                    if (rank_of(from) == 1 && !board[from + 2])
+                        generate_double_step(from, from + 2, from + 1, enemy_attacks);
+                }
+            } else {
+                if (file < 7 && is_opponent(board[from + 7], false))
+                    add_pawn_move(from, from + 7);
+                if (file > 0 && is_opponent(board[from - 9], false))
+                    add_pawn_move(from, from - 9);
+                if (board[from - 1])
+                    break;
+                if (rank_of(from - 1) == 0) {
+                    push_promotions(from, from - 1);
+                } else {
+                    score_and_push(from, from - 1, enemy_attacks);
+                    if (rank_of(from) == 6 && !board[from - 2])
+                        generate_double_step(from, from - 2, from - 1, enemy_attacks);
+                }
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
 void generate_captures(uint64_t own_pieces, bool white_to_move, uint64_t enemy_attacks)
@@ -201,83 +275,13 @@ void generate_moves(uint16_t minimum)
     min_score = minimum;
     const bool white_to_move = !(ply & 1);
     const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
-    const bool royal_jumps = knightmate != 0;
-    const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t white = white_squares();
     const uint64_t own_pieces = white_to_move ? white : occupied_squares() & ~white;
 
-    if (minimum > quiet_score) {
+    if (minimum > quiet_score)
         generate_captures(own_pieces, white_to_move, enemy_attacks);
-    } else {
-    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
-        const int from = lowest_square(pieces);
-        const int code = board[from];
-        switch (code - own_offset) {
-        case white_king:
-            if (royal_jumps)
-                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
-                               enemy_attacks);
-            else
-                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
-                               enemy_attacks);
-            break;
-        case white_queen:
-            generate_rays(from, king_dirs[from], white_to_move, enemy_attacks);
-            break;
-        case white_rook:
-            generate_rays(from, king_dirs[from] & rook_directions, white_to_move, enemy_attacks);
-            break;
-        case white_bishop:
-            generate_rays(from, king_dirs[from] & bishop_directions, white_to_move,
-                          enemy_attacks);
-            break;
-        case white_knight:
-            if (royal_jumps)
-                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
-                               enemy_attacks);
-            else
-                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
-                               enemy_attacks);
-            break;
-        case white_pawn: {
-            const int file = file_of(from);
-            if (white_to_move) {
-                if (file < 7 && is_opponent(board[from + 9], true))
-                    add_pawn_move(from, from + 9);
-                if (file > 0 && is_opponent(board[from - 7], true))
-                    add_pawn_move(from, from - 7);
-                if (board[from + 1])
-                    break;
-                if (rank_of(from + 1) == 7) {
-                    push_promotions(from, from + 1);
-                } else {
-                    score_and_push(from, from + 1, enemy_attacks);
-                    if (rank_of(from) == 1 && !board[from + 2])
-                        generate_double_step(from, from + 2, from + 1, enemy_attacks);
-                }
-            } else {
-                if (file < 7 && is_opponent(board[from + 7], false))
-                    add_pawn_move(from, from + 7);
-                if (file > 0 && is_opponent(board[from - 9], false))
-                    add_pawn_move(from, from - 9);
-                if (board[from - 1])
-                    break;
-                if (rank_of(from - 1) == 0) {
-                    push_promotions(from, from - 1);
-                } else {
-                    score_and_push(from, from - 1, enemy_attacks);
-                    if (rank_of(from) == 6 && !board[from - 2])
-                        generate_double_step(from, from - 2, from - 1, enemy_attacks);
-                }
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-
-    }
+    else
+        generate_piece_moves(own_pieces, white_to_move, enemy_attacks);
 
     const uint8_t flags = position.castle_flags;
     if (flags && !(enemy_attacks >> own_block->king_square & 1)) {
