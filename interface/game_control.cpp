@@ -46,25 +46,24 @@ void both_command(std::string_view) { computer_plays[0] = computer_plays[1] = 1;
 
 void force_command(std::string_view) { computer_plays[0] = computer_plays[1] = 0; }
 
-// The en-passant right belonged to the move just played; the side to move
-// changes under it.
-void white_command(std::string_view)
+namespace {
+
+// `side` is to move and the computer plays the other side. The en-passant
+// right belonged to the move just played; the side to move changes under it.
+void hand_move_to(int side)
 {
-    computer_plays[0] = 0;
-    computer_plays[1] = 1;
-    ply = 0;
+    computer_plays[side] = 0;
+    computer_plays[side ^ 1] = 1;
+    ply = side;
     position.ep_square = 0;
     reset_stacks();
 }
 
-void black_command(std::string_view)
-{
-    computer_plays[0] = 1;
-    computer_plays[1] = 0;
-    ply = 1;
-    position.ep_square = 0;
-    reset_stacks();
-}
+}  // namespace
+
+void white_command(std::string_view) { hand_move_to(0); }
+
+void black_command(std::string_view) { hand_move_to(1); }
 
 void undo_command(std::string_view)
 {

@@ -178,22 +178,9 @@ int quiesce(int alpha, int beta)
 
     const int mark = move_sp;
     generate_moves(quiescence_min_score);
-    // Most nodes are cut off after a move or two, so the first moves are
-    // picked one by one and the list is sorted only when more are needed.
     int picked = 0;
-    while (move_sp > mark) {
-        if (picked < lifted_moves)
-            lift_best_move(mark, move_sp);
-        else if (picked == lifted_moves)
-            sort_moves(mark, move_sp);
-        ++picked;
-        const unsigned move = move_stack[--move_sp].move;
-        make_move(move);
-        compute_attack_sets();
-        if (mover_in_check()) {
-            unmake_move();
-            continue;
-        }
+    unsigned move;
+    while (make_next_move(mark, picked, move)) {
         const int value = -quiesce(-beta, -alpha);
         unmake_move();
         if (value > best) {

@@ -34,6 +34,24 @@ void add_history(unsigned move, int depth)
 
 }  // namespace
 
+bool make_next_move(int mark, int& picked, unsigned& move)
+{
+    while (move_sp > mark) {
+        if (picked < lifted_moves)
+            lift_best_move(mark, move_sp);
+        else if (picked == lifted_moves)
+            sort_moves(mark, move_sp);
+        ++picked;
+        move = move_stack[--move_sp].move;
+        make_move(move);
+        compute_attack_sets();
+        if (!mover_in_check())
+            return true;
+        unmake_move();
+    }
+    return false;
+}
+
 void clear_trans_table()
 {
     // Keys reach only the first slots; the rest of the region stays zero
@@ -89,26 +107,13 @@ int search(int depth, int alpha, int beta)
     history[hint] |= hint_bits;
     generate_moves(0);
     history[hint] &= static_cast<uint16_t>(~hint_bits);
-    // Most nodes are cut off after a move or two, so the first moves are
-    // picked one by one and the list is sorted only when more are needed.
-    int picked = 0;
 
     // Step 4. Search every legal move; checks are not counted against depth.
     int best = -infinite_score;
     unsigned best_move = 0;
-    while (move_sp > mark) {
-        if (picked < lifted_moves)
-            lift_best_move(mark, move_sp);
-        else if (picked == lifted_moves)
-            sort_moves(mark, move_sp);
-        ++picked;
-        const unsigned move = move_stack[--move_sp].move;
-        make_move(move);
-        compute_attack_sets();
-        if (mover_in_check()) {
-            unmake_move();
-            continue;
-        }
+    int picked = 0;
+    unsigned move;
+    while (make_next_move(mark, picked, move)) {
         int new_depth = in_check ? depth : depth - 1;
         if (ply >= full_width_ply_limit)
             new_depth = 0;

@@ -50,6 +50,13 @@ extern int64_t deadline;
 
 extern std::array<std::array<int32_t, 64>, 12> piece_square_value;
 
+// Makes the next legal move of the list [mark, move_sp) in the order of
+// compare_moves, highest first, and pops it; false when none is left. Most
+// nodes are cut off after a move or two, so the first moves are picked one
+// by one and the rest of the list is sorted only when more are needed.
+// On true the attack tables describe the position after the move.
+bool make_next_move(int mark, int& picked, unsigned& move);
+
 void build_eval_tables();
 int evaluate(uint32_t key);  // from White's point of view
 int quiesce(int alpha, int beta);
