@@ -1,0 +1,304 @@
+// The root search: iterations, thinking lines, time, exact node counts,
+// limits, the book's region, and the "sd" and "test" commands.
+#include <climits>
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "board/attacks.h"
+#include "interface/game_control.h"
+#include "test_util.h"
+
+namespace {
+
+constexpr int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
+
+constexpr unsigned word(const char* move)
+{
+    return static_cast<unsigned>(square(move) * 64 + square(move + 2));
+}
+
+constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr const char* mate_in_one = "8/k1K5/8/8/8/8/8/1R6 w - -";  // Ra1
+// In check from a1: Kg2 and Kh2 are the two legal moves.
+constexpr const char* two_replies = "k7/8/8/8/8/8/8/r6K w - -";
+constexpr int planted_score = -77;
+
+const std::regex thinking_line(R"((\d+) (-?\d+) (\d+) (\d+) ((?:[a-h][1-8][a-h][1-8](?:=[QRBN])? )*))");
+
+std::vector<std::string> lines_of(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+unsigned searched_move;
+std::string root_output(int depth)
+{
+    return output_of([depth] { searched_move = root_search(depth); });
+}
+
+// Both children of two_replies get exact entries deep enough for any
+// iteration, so each root search costs a node per child.
+void plant_child_entries()
+{
+    for (const char* m : {"h1g2", "h1h2"}) {
+        make_move(word(m));
+        const uint32_t key = compute_hash();
+        unmake_move();
+        shared_region[key >> 16].tt = {static_cast<uint16_t>(key & 0xFFFF), 0, planted_score, 0, 127};
+    }
+}
+
+TEST(RootSearch, OnlyMoveIsReturnedWithoutThinking)
+{
+    set_up("k7/8/8/8/8/7P/6P1/r6K w - -");
+    EXPECT_EQ(root_output(4), "");
+    EXPECT_EQ(searched_move, word("h1h2"));
+    EXPECT_EQ(iteration_depth, 1);
+    EXPECT_EQ(move_sp, 0);
+}
+
+TEST(RootSearch, NoLegalMoveReturnsZeroAndLowestScore)
+{
+    for (const char* fen : {"k7/1Q6/1K6/8/8/8/8/8 b - -", "k7/8/1Q6/8/8/8/8/K7 b - -"}) {
+        set_up(fen);
+        EXPECT_EQ(root_output(4), "") << fen;
+        EXPECT_EQ(searched_move, 0u) << fen;
+        EXPECT_EQ(root_score, INT_MIN) << fen;
+        EXPECT_EQ(move_sp, 0) << fen;
+    }
+}
+
+TEST(RootSearch, DepthBelowOneSearchesNothing)
+{
+    for (int depth : {0, -1}) {
+        set_up(start);
+        root_score = 77;
+        EXPECT_EQ(root_output(depth), "") << depth;
+        EXPECT_EQ(searched_move, 0u) << depth;
+        EXPECT_EQ(root_score, 0) << depth;
+        EXPECT_EQ(nodes, 0) << depth;
+        EXPECT_EQ(move_sp, 0) << depth;
+    }
+}
+
+TEST(RootSearch, NoTimeLeftStopsAfterOneIterationWithBareNumbers)
+{
+    set_up(start);
+    move_time = 0;
+    const std::string out = root_output(5);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(1 (-?\d+) \d+ (\d+) )"))) << out;
+    EXPECT_EQ(std::stoi(m[1]), root_score);
+    EXPECT_EQ(std::stoll(m[2]), nodes);
+    EXPECT_EQ(iteration_depth, 1);
+    EXPECT_NE(searched_move, 0u);
+    EXPECT_EQ(move_sp, 0);
+}
+
+TEST(RootSearch, ThinkingLinesPerIteration)
+{
+    set_up(start);
+    const position_record before = position;
+    const std::string out = root_output(3);
+    ASSERT_EQ(out.back(), '\n');
+    const auto lines = lines_of(out);
+    ASSERT_EQ(lines.size(), 3u) << out;
+    long long previous_nodes = 0;
+    for (int i = 0; i < 3; ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[i], m, thinking_line)) << lines[i];
+        EXPECT_EQ(std::stoi(m[1]), i + 1);
+        EXPECT_GE(std::stoll(m[4]), previous_nodes);
+        previous_nodes = std::stoll(m[4]);
+        if (i == 0) {  // every first-iteration child restarts the line
+            EXPECT_LE(m[5].length(), 5u) << lines[i];
+        }
+        if (i == 2) {
+            EXPECT_EQ(std::stoi(m[2]), root_score);
+        }
+    }
+    EXPECT_EQ(previous_nodes, nodes);
+    EXPECT_EQ(std::memcmp(&position, &before, sizeof position), 0);
+    EXPECT_EQ(ply, 0);
+    EXPECT_EQ(move_sp, 0);
+    EXPECT_EQ(undo_sp, 0);
+
+    // Without show_thinking the numbers of the iterations run on.
+    set_up(start);
+    show_thinking = 0;
+    const std::string bare = root_output(3);
+    EXPECT_TRUE(std::regex_match(bare, std::regex(R"(1 -?\d+ \d+ \d+ 2 -?\d+ \d+ \d+ 3 -?\d+ \d+ \d+ )")))
+        << bare;
+}
+
+TEST(RootSearch, MateInOneScores30000AndEndsTheLine)
+{
+    set_up(mate_in_one);
+    const auto lines = lines_of(root_output(3));
+    EXPECT_EQ(searched_move, word("b1a1"));
+    EXPECT_EQ(root_score, 30000);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(2 30000 \d+ \d+ b1a1 )"))) << lines[1];
+    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(3 30000 \d+ \d+ b1a1 )"))) << lines[2];
+}
+
+TEST(RootSearch, SameStateGivesTheSameSearch)
+{
+    const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq -";
+    const std::regex time_field(R"(^(\d+ -?\d+ )\d+)", std::regex::multiline);
+    std::string outputs[2];
+    long long counts[2];
+    unsigned moves[2];
+    int scores[2];
+    for (int run = 0; run < 2; ++run) {
+        set_up(fen);
+        outputs[run] = std::regex_replace(root_output(4), time_field, "$1T");
+        counts[run] = nodes;
+        moves[run] = searched_move;
+        scores[run] = root_score;
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(moves[0], moves[1]);
+    EXPECT_EQ(scores[0], scores[1]);
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+struct reference_case {
+    const char* fen;
+    bool knightmate;
+    int depth;
+    long long nodes;
+};
+
+TEST(RootSearch, NodeCountsMatchAnIndependentImplementation)
+{
+    const reference_case cases[] = {
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -", false, 5, 78076},
+        {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - -", false, 6, 346847},
+        {"3rkb2/pp2pp2/2p1bn2/4n2r/3p4/KPPP2N1/P2NPB2/R4BR1 w - -", true, 5, 62813},
+        {"3rkb2/pp2pp2/2p1bn2/4n2r/3p4/KPPP2N1/P2NPB2/R4BR1 w - -", true, 6, 266087},
+    };
+    for (const reference_case& c : cases) {
+        set_up(c.fen, c.knightmate);
+        root_output(c.depth);
+        EXPECT_EQ(nodes, c.nodes) << c.fen << " depth " << c.depth;
+    }
+}
+
+TEST(RootSearch, DeepSearchLateInALongGameStaysInItsStacks)
+{
+    // 999 plies of rook shuffling, every key recorded as in a game.
+    set_up("r5k1/8/8/8/8/8/8/R3Q1K1 w - -");
+    const char* shuffle[4] = {"a1b1", "a8b8", "b1a1", "b8a8"};
+    for (int i = 0; i < 999; ++i) {
+        make_move(word(shuffle[i % 4]));
+        hash_history[ply] = compute_hash();
+    }
+    ASSERT_EQ(ply, 999);
+    const position_record before = position;
+    const int undo_before = undo_sp;
+    root_output(9);
+    EXPECT_NE(searched_move, 0u);
+    EXPECT_EQ(std::memcmp(&position, &before, sizeof position), 0);
+    EXPECT_EQ(ply, 999);
+    EXPECT_EQ(undo_sp, undo_before);
+    EXPECT_EQ(move_sp, 0);
+    EXPECT_EQ(hash_history[ply], compute_hash());
+}
+
+TEST(RootSearch, LineOfMovesIgnoresAppendsPastItsEnd)
+{
+    pv_top = 0;
+    for (unsigned m = 1; m <= 200; ++m)
+        append_to_pv(m);
+    EXPECT_EQ(pv_top, pv_size);
+    EXPECT_EQ(pv_buffer[pv_size - 1], pv_size);
+}
+
+TEST(RootSearch, LoadedBookKeepsTheRegionFromTheSearch)
+{
+    // Book records are not table entries: nothing is read or written there.
+    set_up(start);
+    std::memset(shared_region.data(), 0x5A, sizeof(region_record) * tt_slots);
+    const std::vector<region_record> snapshot(shared_region.begin(), shared_region.begin() + tt_slots);
+    book_size = 1000;
+    root_output(3);
+    EXPECT_NE(searched_move, 0u);
+    EXPECT_EQ(std::memcmp(snapshot.data(), shared_region.data(), sizeof(region_record) * tt_slots), 0);
+
+    // Entries that would decide the score are not probed either.
+    for (int book : {1000, 0}) {
+        set_up(two_replies);
+        plant_child_entries();
+        book_size = book;
+        root_output(3);
+        if (book) {
+            EXPECT_NE(root_score, -planted_score);
+        } else {
+            EXPECT_EQ(root_score, -planted_score);
+        }
+    }
+    book_size = 0;
+}
+
+struct sd_case {
+    const char* line;
+    int before, after;
+};
+
+TEST(SdCommand, BoundsAndShowsTheDepth)
+{
+    const sd_case cases[] = {
+        {"sd 20", 4, 8}, {"sd 8", 4, 8}, {"sd 5", 4, 5}, {"sd 1", 4, 1},
+        {"sd 0", 4, 1},  {"sd -3", 4, 1}, {"sd", 4, 4},  {"sd deep", 6, 6},
+    };
+    for (const sd_case& c : cases) {
+        max_depth = c.before;
+        const std::string out = output_of([&] { sd_command(c.line); });
+        EXPECT_EQ(max_depth, c.after) << c.line;
+        EXPECT_EQ(out, "maximum search depth is " + std::to_string(c.after) + " plies\n") << c.line;
+    }
+    max_depth = start_max_depth;
+}
+
+struct test_case {
+    const char* line;
+    int max_depth;
+    size_t lines;
+};
+
+TEST(TestCommand, SearchesToItsDepthWithoutClearingAnything)
+{
+    const test_case cases[] = {
+        {"test", 3, 3},
+        {"test 2", 4, 2},
+        {"test 100", 4, 64},  // the deepest the search's storage is sized for
+    };
+    for (const test_case& c : cases) {
+        set_up(two_replies);
+        plant_child_entries();
+        history[1234] = 300;
+        max_depth = c.max_depth;
+        const std::string out = output_of([&] { test_command(c.line); });
+        const auto lines = lines_of(out);
+        ASSERT_EQ(lines.size(), c.lines) << c.line;
+        EXPECT_EQ(lines.back().substr(0, lines.back().find(' ')), std::to_string(c.lines)) << c.line;
+        // The planted entries were used and the history kept.
+        EXPECT_EQ(root_score, -planted_score) << c.line;
+        EXPECT_EQ(history[1234], 300) << c.line;
+    }
+
+    set_up(two_replies);
+    root_score = 5;
+    EXPECT_EQ(output_of([] { test_command("test 0"); }), "");
+    EXPECT_EQ(root_score, 0);
+    max_depth = start_max_depth;
+}
+
+}  // namespace
