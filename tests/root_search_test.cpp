@@ -2,7 +2,6 @@
 // limits, the book's region, and the "sd" and "test" commands.
 #include <climits>
 #include <cstring>
-#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -25,7 +24,69 @@ constexpr const char* mate_in_one = "8/k1K5/8/8/8/8/8/1R6 w - -";  // Ra1
 constexpr const char* two_replies = "k7/8/8/8/8/8/8/r6K w - -";
 constexpr int planted_score = -77;
 
-const std::regex thinking_line(R"((\d+) (-?\d+) (\d+) (\d+) ((?:[a-h][1-8][a-h][1-8](?:=[QRBN])? )*))");
+// One thinking record: "depth score time nodes " and then, with thinking
+// shown, the moves, each followed by a blank.
+struct thinking {
+    long long depth, score, time, nodes;
+    std::string moves;
+};
+
+bool is_square_text(const std::string& text, size_t i)
+{
+    return i + 1 < text.size() && text[i] >= 'a' && text[i] <= 'h' && text[i + 1] >= '1' && text[i + 1] <= '8';
+}
+
+// Reads one record from `text` at `i`, moving `i` past it; false when the
+// text there is not one. Moves are read only when `with_moves` is set.
+bool read_thinking(const std::string& text, size_t& i, thinking& record, bool with_moves)
+{
+    long long* const fields[4] = {&record.depth, &record.score, &record.time, &record.nodes};
+    for (long long* field : fields) {
+        size_t j = i;
+        if (j < text.size() && text[j] == '-' && field == &record.score)
+            ++j;
+        const size_t digits = j;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9')
+            ++j;
+        if (j == digits || j >= text.size() || text[j] != ' ')
+            return false;
+        *field = std::stoll(text.substr(i, j - i));
+        i = j + 1;
+    }
+    record.moves.clear();
+    while (with_moves && is_square_text(text, i) && is_square_text(text, i + 2)) {
+        size_t j = i + 4;
+        if (j + 1 < text.size() && text[j] == '=' && std::strchr("QRBN", text[j + 1]))
+            j += 2;
+        if (j >= text.size() || text[j] != ' ')
+            return false;
+        record.moves += text.substr(i, j + 1 - i);
+        i = j + 1;
+    }
+    return true;
+}
+
+// A whole line that is exactly one record with its moves.
+bool parse_line(const std::string& line, thinking& record)
+{
+    size_t i = 0;
+    return read_thinking(line, i, record, true) && i == line.size();
+}
+
+// The time field of every record replaced by T, for comparing two runs.
+std::string without_times(const std::string& text)
+{
+    std::string masked;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        thinking record;
+        if (parse_line(line, record))
+            line = std::to_string(record.depth) + " " + std::to_string(record.score) + " T " +
+                   std::to_string(record.nodes) + " " + record.moves;
+        masked += line + "\n";
+    }
+    return masked;
+}
 
 std::vector<std::string> lines_of(const std::string& text)
 {
@@ -92,10 +153,13 @@ TEST(RootSearch, NoTimeLeftStopsAfterOneIterationWithBareNumbers)
     set_up(start);
     move_time = 0;
     const std::string out = root_output(5);
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(out, m, std::regex(R"(1 (-?\d+) \d+ (\d+) )"))) << out;
-    EXPECT_EQ(std::stoi(m[1]), root_score);
-    EXPECT_EQ(std::stoll(m[2]), nodes);
+    thinking record;
+    size_t end = 0;
+    ASSERT_TRUE(read_thinking(out, end, record, false)) << out;
+    EXPECT_EQ(end, out.size()) << out;
+    EXPECT_EQ(record.depth, 1);
+    EXPECT_EQ(record.score, root_score);
+    EXPECT_EQ(record.nodes, nodes);
     EXPECT_EQ(iteration_depth, 1);
     EXPECT_NE(searched_move, 0u);
     EXPECT_EQ(move_sp, 0);
@@ -111,16 +175,16 @@ TEST(RootSearch, ThinkingLinesPerIteration)
     ASSERT_EQ(lines.size(), 3u) << out;
     long long previous_nodes = 0;
     for (int i = 0; i < 3; ++i) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(lines[i], m, thinking_line)) << lines[i];
-        EXPECT_EQ(std::stoi(m[1]), i + 1);
-        EXPECT_GE(std::stoll(m[4]), previous_nodes);
-        previous_nodes = std::stoll(m[4]);
+        thinking record;
+        ASSERT_TRUE(parse_line(lines[i], record)) << lines[i];
+        EXPECT_EQ(record.depth, i + 1);
+        EXPECT_GE(record.nodes, previous_nodes);
+        previous_nodes = record.nodes;
         if (i == 0) {  // every first-iteration child restarts the line
-            EXPECT_LE(m[5].length(), 5u) << lines[i];
+            EXPECT_LE(record.moves.length(), 5u) << lines[i];
         }
         if (i == 2) {
-            EXPECT_EQ(std::stoi(m[2]), root_score);
+            EXPECT_EQ(record.score, root_score);
         }
     }
     EXPECT_EQ(previous_nodes, nodes);
@@ -133,8 +197,13 @@ TEST(RootSearch, ThinkingLinesPerIteration)
     set_up(start);
     show_thinking = 0;
     const std::string bare = root_output(3);
-    EXPECT_TRUE(std::regex_match(bare, std::regex(R"(1 -?\d+ \d+ \d+ 2 -?\d+ \d+ \d+ 3 -?\d+ \d+ \d+ )")))
-        << bare;
+    size_t at = 0;
+    for (int depth = 1; depth <= 3; ++depth) {
+        thinking record;
+        ASSERT_TRUE(read_thinking(bare, at, record, false)) << bare;
+        EXPECT_EQ(record.depth, depth);
+    }
+    EXPECT_EQ(at, bare.size()) << bare;
 }
 
 TEST(RootSearch, MateInOneScores30000AndEndsTheLine)
@@ -144,21 +213,25 @@ TEST(RootSearch, MateInOneScores30000AndEndsTheLine)
     EXPECT_EQ(searched_move, word("b1a1"));
     EXPECT_EQ(root_score, 30000);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(R"(2 30000 \d+ \d+ b1a1 )"))) << lines[1];
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex(R"(3 30000 \d+ \d+ b1a1 )"))) << lines[2];
+    for (int i = 1; i <= 2; ++i) {
+        thinking record;
+        ASSERT_TRUE(parse_line(lines[i], record)) << lines[i];
+        EXPECT_EQ(record.depth, i + 1);
+        EXPECT_EQ(record.score, 30000);
+        EXPECT_EQ(record.moves, "b1a1 ");
+    }
 }
 
 TEST(RootSearch, SameStateGivesTheSameSearch)
 {
     const char* fen = "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq -";
-    const std::regex time_field(R"(^(\d+ -?\d+ )\d+)", std::regex::multiline);
     std::string outputs[2];
     long long counts[2];
     unsigned moves[2];
     int scores[2];
     for (int run = 0; run < 2; ++run) {
         set_up(fen);
-        outputs[run] = std::regex_replace(root_output(4), time_field, "$1T");
+        outputs[run] = without_times(root_output(4));
         counts[run] = nodes;
         moves[run] = searched_move;
         scores[run] = root_score;
