@@ -1,5 +1,5 @@
 #include "interface/computer.h"
 
-// The computer starts playing its sides with the computer-move issue; until
-// then only "test" searches.
+// The computer does not play its sides yet: the book and the computer's turn
+// come next. Until then only "test" searches.
 void computer_move_loop() {}

@@ -7,8 +7,6 @@
 
 namespace {
 
-int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
 int total(const attack_block& block)
 {
     return std::accumulate(std::begin(block.attacks), std::end(block.attacks), 0);

@@ -6,13 +6,6 @@
 
 namespace {
 
-constexpr int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-constexpr unsigned word(const char* move)
-{
-    return static_cast<unsigned>(square(move) * 64 + square(move + 2));
-}
-
 // The noise term is ((key ^ random_state) % 17) - 8, so this key makes it 0.
 int evaluation_without_noise()
 {

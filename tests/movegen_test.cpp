@@ -12,15 +12,6 @@
 
 namespace {
 
-int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-unsigned word(const char* coord, unsigned flags = 0)
-{
-    return static_cast<unsigned>(square(coord) * 64 + square(coord + 2)) | flags;
-}
-
-constexpr unsigned to_queen = 0x1000, to_rook = 0x3000, to_bishop = 0x5000, to_knight = 0x7000;
-
 using entry = std::pair<unsigned, unsigned>;  // move word, score
 
 // What generate_moves pushes from a fresh attack computation; the stack top
@@ -57,13 +48,6 @@ unsigned score_of(const std::vector<entry>& list, unsigned move)
             return e.second;
     ADD_FAILURE() << "move " << move << " not generated";
     return 0;
-}
-
-std::array<uint8_t, sizeof(position_record)> position_bytes()
-{
-    std::array<uint8_t, sizeof(position_record)> bytes;
-    std::memcpy(bytes.data(), &position, sizeof position);
-    return bytes;
 }
 
 }  // namespace

@@ -10,15 +10,6 @@
 
 namespace {
 
-int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-unsigned word(const char* coord, unsigned flags = 0)
-{
-    return static_cast<unsigned>(square(coord) * 64 + square(coord + 2)) | flags;
-}
-
-constexpr unsigned to_queen = 0x1000, to_rook = 0x3000, to_bishop = 0x5000, to_knight = 0x7000;
-
 // What a look-ahead must leave as it found it.
 struct board_state {
     std::array<uint8_t, sizeof(position_record)> bytes;

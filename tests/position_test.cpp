@@ -8,23 +8,6 @@
 
 namespace {
 
-int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-// "e2e4" plus any flag bits.
-unsigned word(const char* coord, unsigned flags = 0)
-{
-    return static_cast<unsigned>(square(coord) * 64 + square(coord + 2)) | flags;
-}
-
-constexpr unsigned to_queen = 0x1000, to_rook = 0x3000, to_bishop = 0x5000, to_knight = 0x7000;
-
-std::array<uint8_t, sizeof(position_record)> position_bytes()
-{
-    std::array<uint8_t, sizeof(position_record)> bytes;
-    std::memcpy(bytes.data(), &position, sizeof position);
-    return bytes;
-}
-
 std::vector<int> undo_record()
 {
     return std::vector<int>(undo_stack.begin(), undo_stack.begin() + undo_sp);

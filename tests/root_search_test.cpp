@@ -11,13 +11,6 @@
 
 namespace {
 
-constexpr int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-constexpr unsigned word(const char* move)
-{
-    return static_cast<unsigned>(square(move) * 64 + square(move + 2));
-}
-
 constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 constexpr const char* mate_in_one = "8/k1K5/8/8/8/8/8/1R6 w - -";  // Ra1
 // In check from a1: Kg2 and Kh2 are the two legal moves.

@@ -8,13 +8,6 @@
 
 namespace {
 
-constexpr int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-constexpr unsigned word(const char* move)
-{
-    return static_cast<unsigned>(square(move) * 64 + square(move + 2));
-}
-
 constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
 constexpr const char* mated = "k7/1Q6/1K6/8/8/8/8/8 b - -";
 constexpr const char* stalemated = "k7/8/1Q6/8/8/8/8/K7 b - -";

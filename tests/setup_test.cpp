@@ -10,15 +10,6 @@
 
 namespace {
 
-int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
-
-std::array<uint8_t, sizeof(position_record)> position_bytes()
-{
-    std::array<uint8_t, sizeof(position_record)> bytes;
-    std::memcpy(bytes.data(), &position, sizeof position);
-    return bytes;
-}
-
 // Everything a refused set-up must leave alone.
 struct game_state {
     std::array<uint8_t, sizeof(position_record)> position;

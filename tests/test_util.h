@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,22 @@
 #include "interface/settings.h"
 #include "notation/book.h"
 #include "search/search.h"
+
+// "e4" as a square, "e2e4" plus any flag bits as a move word.
+constexpr int square(const char* name) { return (name[0] - 'a') * 8 + (name[1] - '1'); }
+constexpr unsigned word(const char* coord, unsigned flags = 0)
+{
+    return static_cast<unsigned>(square(coord) * 64 + square(coord + 2)) | flags;
+}
+constexpr unsigned to_queen = 0x1000, to_rook = 0x3000, to_bishop = 0x5000, to_knight = 0x7000;
+
+// All 67 bytes of the position, for comparing before and after.
+inline std::array<uint8_t, sizeof(position_record)> position_bytes()
+{
+    std::array<uint8_t, sizeof(position_record)> bytes;
+    std::memcpy(bytes.data(), &position, sizeof position);
+    return bytes;
+}
 
 // A fresh engine state with `fen` on the board: the tables of start-up, the
 // generator at 1, empty table and history.
