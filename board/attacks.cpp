@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "board/scan.h"
 #include "board/sliders.h"
 #include "interface/settings.h"
 

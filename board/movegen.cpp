@@ -2,6 +2,7 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "board/scan.h"
 #include "interface/settings.h"
 
 uint16_t min_score;

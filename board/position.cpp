@@ -1,4 +1,5 @@
 #include "board/position.h"
+#include "board/scan.h"
 
 #include "search/search.h"  // the evaluation's square values, summed as pieces move
 

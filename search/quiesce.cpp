@@ -4,6 +4,7 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/scan.h"
 #include "board/setup.h"
 #include "notation/print.h"
 #include "search/eval_grids.h"
