@@ -51,6 +51,7 @@ struct move_entry {
 // extensions and quiescence together; the search guards that bound).
 constexpr int game_ply_limit = 1000;
 constexpr int max_line_plies = 280;
+constexpr int max_quiescence_plies = 64;  // captures, promotions and castlings run out sooner
 constexpr int hash_history_size = game_ply_limit + max_line_plies + 8;
 constexpr int max_position_moves = 328;  // more than any position can generate
 constexpr int move_stack_size = (max_line_plies + 8) * max_position_moves;

@@ -21,7 +21,7 @@ constexpr uint16_t history_limit = 511;
 constexpr int history_shift = 4;
 // Beyond this ply the full-width search hands over to quiescence, so no line
 // can outgrow hash_history, move_stack or undo_stack.
-constexpr int full_width_ply_limit = game_ply_limit + max_line_plies - 64;
+constexpr int full_width_ply_limit = game_ply_limit + max_line_plies - max_quiescence_plies;
 
 void add_history(unsigned move, int depth)
 {
@@ -54,8 +54,8 @@ bool make_next_move(int mark, int& picked, unsigned& move)
 
 void clear_trans_table()
 {
-    // Keys reach only the first slots; the rest of the region stays zero
-    // from start-up or from the book, which nothing reads after it ends.
+    // Slots are the keys' upper 16 bits, so the rest of the region is never
+    // read as a table.
     std::memset(shared_region.data(), 0, sizeof(region_record) * tt_slots);
 }
 
