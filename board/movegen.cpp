@@ -203,11 +203,11 @@ void generate_piece_moves(uint64_t own_pieces, bool white_to_move, uint64_t enem
 
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
-void generate_captures(uint64_t own_pieces, bool white_to_move, uint64_t enemy_attacks)
+void generate_captures(uint64_t own_pieces, uint64_t occupied, bool white_to_move,
+                       uint64_t enemy_attacks)
 {
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
-    const uint64_t occupied = occupied_squares();
     auto capture_along = [&](int from, unsigned dirs) {
         while (dirs) {
             const int k = __builtin_ctz(dirs);
@@ -276,11 +276,11 @@ void generate_moves(uint16_t minimum)
     min_score = minimum;
     const bool white_to_move = !(ply & 1);
     const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
-    const uint64_t white = white_squares();
-    const uint64_t own_pieces = white_to_move ? white : occupied_squares() & ~white;
+    const board_sets sets = scan_board();
+    const uint64_t own_pieces = white_to_move ? sets.white : sets.occupied & ~sets.white;
 
     if (minimum > quiet_score)
-        generate_captures(own_pieces, white_to_move, enemy_attacks);
+        generate_captures(own_pieces, sets.occupied, white_to_move, enemy_attacks);
     else
         generate_piece_moves(own_pieces, white_to_move, enemy_attacks);
 
