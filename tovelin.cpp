@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "board/setup.h"
 #include "interface/commands.h"
 #include "interface/computer.h"
 #include "interface/settings.h"
+#include "interface/start_up.h"
 
 namespace {
 
@@ -32,13 +32,11 @@ int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
-    move_time = start_move_time;
-    max_depth = start_max_depth;
+    reset_engine();
     print_banner();
     std::signal(SIGINT, ignore_interrupt);
     for (int i = 1; i < argc; ++i)
         book_enabled = std::strcmp(argv[i], "-book") == 0;
-    prepare_start_up();
 
     char line[line_size];
     for (;;) {

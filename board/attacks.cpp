@@ -5,7 +5,6 @@
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
-#include "interface/settings.h"
 
 attack_block white_block, black_block;
 attack_block* own_block = &white_block;

@@ -1,9 +1,9 @@
 #include "board/movegen.h"
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/position.h"
 #include "board/scan.h"
-#include "interface/settings.h"
 
 uint16_t min_score;
 std::array<uint16_t, 4096> history;
@@ -286,16 +286,11 @@ void generate_moves(uint16_t minimum)
 
     const uint8_t flags = position.castle_flags;
     if (flags && !(enemy_attacks >> own_block->king_square & 1)) {
-        if (white_to_move) {
-            if ((flags & 1) && !board[40] && !board[48] && !(enemy_attacks >> 40 & 1))
-                push_move(white_short_castle, quiet_score);
-            if ((flags & 2) && !board[24] && !board[16] && !board[8] && !(enemy_attacks >> 24 & 1))
-                push_move(white_long_castle, quiet_score);
-        } else {
-            if ((flags & 4) && !board[47] && !board[55] && !(enemy_attacks >> 47 & 1))
-                push_move(black_short_castle, quiet_score);
-            if ((flags & 8) && !board[31] && !board[23] && !board[15] && !(enemy_attacks >> 31 & 1))
-                push_move(black_long_castle, quiet_score);
+        const int first = white_to_move ? 0 : 2;  // the side's short castling, then its long
+        for (int i = first; i < first + 2; ++i) {
+            const castling& c = castlings[i];
+            if ((flags & c.right) && !(sets.occupied & c.must_be_empty) && !(enemy_attacks >> c.passed & 1))
+                push_move(c.king_move, quiet_score);
         }
     }
 

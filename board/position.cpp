@@ -1,8 +1,9 @@
 #include "board/position.h"
+
+#include "board/castling.h"
 #include "board/scan.h"
 
-#include "search/search.h"  // the evaluation's square values, summed as pieces move
-
+int32_t knightmate;
 position_record position;
 int32_t ply;
 std::array<uint8_t, 64> castle_mask;
@@ -13,6 +14,7 @@ std::array<uint8_t, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
 uint32_t board_key;
+std::array<std::array<int32_t, 64>, 12> piece_square_value;
 int32_t board_value;
 
 namespace {
@@ -39,10 +41,6 @@ inline void put_piece(int square, int code)
     board_value += square_values[code][square] - square_values[old][square];
     board[square] = static_cast<uint8_t>(code);
 }
-
-// The rook moves made inside castling.
-constexpr unsigned white_short_rook = 0x0E28, white_long_rook = 0x0018;  // h1-f1, a1-d1
-constexpr unsigned black_short_rook = 0x0FEF, black_long_rook = 0x01DF;  // h8-f8, a8-d8
 
 }  // namespace
 
@@ -73,10 +71,7 @@ void make_move(unsigned move)
             if (top != record + 1)
                 position.ep_square = record[1];
             --ply;
-            if (from & 7)
-                make_move(to == 55 ? black_short_rook : black_long_rook);
-            else
-                make_move(to == 48 ? white_short_rook : white_long_rook);
+            make_move(castling_rook_move(to));
             top = undo_stack.data() + undo_sp;
             break;
         case 1:

@@ -38,8 +38,6 @@ constexpr unsigned special_bit = 0x1000;
 constexpr unsigned move_to(unsigned move) { return move & 63; }
 constexpr unsigned move_from(unsigned move) { return (move >> 6) & 63; }
 constexpr unsigned move_promotion(unsigned move) { return (move >> 13) & 3; }
-constexpr unsigned white_short_castle = 0x1830, white_long_castle = 0x1810;
-constexpr unsigned black_short_castle = 0x19F7, black_long_castle = 0x19D7;
 
 struct move_entry {
     uint16_t move;
@@ -59,6 +57,10 @@ constexpr int max_undo_record = 15;
 constexpr int undo_game_room = game_ply_limit * max_undo_record;
 constexpr int undo_stack_size = undo_game_room + (max_line_plies + 8) * max_undo_record;
 constexpr uint8_t undo_record_start = 255;
+
+// The rules in force: 0 normal chess, 1 knightmate, where the K jumps like
+// a knight and the N steps like a king. Attacks and generation follow it.
+extern int32_t knightmate;
 
 extern position_record position;
 inline uint8_t (&board)[64] = position.board;
@@ -85,6 +87,9 @@ inline uint32_t current_key() { return board_key ^ (ply & 1 ? 0u : 1u); }
 void sync_key();
 // Likewise the sum of piece_square_value over the board, which the
 // evaluation starts from; the evaluation tables start it afresh.
+// The values of each code (index code - 1) on each square: the search
+// fills them at its root, the board only sums them.
+extern std::array<std::array<int32_t, 64>, 12> piece_square_value;
 extern int32_t board_value;
 int32_t sum_board_value();
 void sync_board_value();

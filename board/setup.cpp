@@ -1,14 +1,14 @@
 #include "board/setup.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "board/attacks.h"
+#include "board/castling.h"
 #include "board/position.h"
-#include "interface/settings.h"
-#include "notation/book.h"
+#include "board/sliders.h"
+#include "board/text.h"
 
-int32_t random_state = 1;
+int32_t random_state = initial_random_state;
 
 int32_t next_random(int32_t state)
 {
@@ -34,21 +34,6 @@ int32_t fill_keys(int32_t state)
     return state;
 }
 
-void write_castle_mask()
-{
-    castle_mask.fill(0);
-    castle_mask[0] = 2;    // a1
-    castle_mask[32] = 3;   // e1
-    castle_mask[56] = 1;   // h1
-    castle_mask[7] = 8;    // a8
-    castle_mask[39] = 12;  // e8
-    castle_mask[63] = 4;   // h8
-}
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 int code_of_letter(char c)
 {
@@ -57,8 +42,6 @@ int code_of_letter(char c)
             return code;
     return 0;
 }
-
-void report_fen_error() { std::fputs("fen error\n\n", stdout); }
 
 // Reads the board field into `board`; returns the index just past it, or -1.
 int read_board_field(std::string_view text, size_t start)
@@ -117,16 +100,12 @@ bool board_is_playable()
 // en-passant square that no double step can have made.
 void drop_impossible_rights()
 {
-    struct right {
-        uint8_t bit, king_square, rook_square, king, rook;
-    };
-    constexpr right rights[4] = {{1, 32, 56, white_king, white_rook},
-                                 {2, 32, 0, white_king, white_rook},
-                                 {4, 39, 63, black_king, black_rook},
-                                 {8, 39, 7, black_king, black_rook}};
-    for (const right& r : rights)
-        if (board[r.king_square] != r.king || board[r.rook_square] != r.rook)
-            position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~r.bit);
+    for (const castling& c : castlings) {
+        const bool white = c.king_from == e1;
+        if (board[c.king_from] != (white ? white_king : black_king) ||
+            board[c.rook_from] != (white ? white_rook : black_rook))
+            position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~c.right);
+    }
 
     const int ep = position.ep_square;
     if (!ep)
@@ -144,11 +123,12 @@ void prepare_tables(int32_t seed)
 {
     random_state = fill_keys(seed);
     write_step_tables();
-    write_castle_mask();
+    castle_mask = castle_rights_cleared;
 }
 
 void prepare_start_up()
 {
+    fill_slider_tables();
     // The same tables and position as "new", but the generator keeps its
     // initial state, so the first "new" still draws the same keys.
     const int32_t initial_state = random_state;
@@ -157,16 +137,13 @@ void prepare_start_up()
     read_fen(start_fen);
 }
 
-void new_game(std::string_view)
+void set_up_new_game()
 {
     prepare_tables(random_state);
     read_fen(start_fen);
-    if (book_enabled && book_allowed)
-        load_book("book.txt");
-    computer_plays[0] = 0;
-    computer_plays[1] = 1;
-    random_state = static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr)));
 }
+
+void reseed_random() { random_state = static_cast<int32_t>(static_cast<uint32_t>(std::time(nullptr))); }
 
 bool read_fen(std::string_view text)
 {
@@ -175,7 +152,6 @@ bool read_fen(std::string_view text)
     auto refuse = [&] {
         position = saved_position;
         ply = saved_ply;
-        report_fen_error();
         return false;
     };
 

@@ -111,11 +111,12 @@ void fill(slider_lookup (&lookups)[64], uint64_t* reaches, int slots, const uint
 
 constexpr int rook_rays[4] = {0, 2, 4, 6}, bishop_rays[4] = {1, 3, 5, 7};
 
-// Filled before anything runs, so every user finds the tables ready.
-const bool tables_filled = [] {
+}  // namespace
+
+void fill_slider_tables()
+{
+    if (rook_lookup[0].reach)
+        return;  // they never change
     fill(rook_lookup, rook_reaches.data(), rook_reach_slots, rook_magic_numbers, rook_rays);
     fill(bishop_lookup, bishop_reaches.data(), bishop_reach_slots, bishop_magic_numbers, bishop_rays);
-    return true;
-}();
-
-}  // namespace
+}

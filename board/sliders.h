@@ -13,6 +13,7 @@ struct slider_lookup {
 
 extern slider_lookup rook_lookup[64];
 extern slider_lookup bishop_lookup[64];
+void fill_slider_tables();  // before any attack is computed
 
 inline uint64_t slider_reach(const slider_lookup& lookup, uint64_t occupied)
 {

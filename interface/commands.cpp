@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/position.h"
+#include "board/text.h"
 #include "interface/computer.h"
 #include "interface/game_control.h"
 #include "interface/xboard.h"
@@ -26,6 +27,7 @@ const command_row command_table[] = {
     {"white", white_command, "set computer to play white"},
     {"black", black_command, "set computer to play black"},
     {"undo", undo_command, "undo move"},
+    // Never reached by a command: the row above answers "quit"; "help" lists both.
     {"quit", quit_command, "leave chess program"},
     {"xboard", xboard_command, "switch to xboard mode"},
     {"fen", set_position_command, "setup new position"},
@@ -51,15 +53,6 @@ const command_row command_table[] = {
     {".", ignore_command, ""},
     {nullptr, enter_move, "enter moves in algebraic notation"},
 };
-
-namespace {
-
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
 
 int read_line(char* buffer, std::FILE* stream)
 {

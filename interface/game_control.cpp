@@ -8,6 +8,7 @@
 #include "board/setup.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
+#include "notation/book.h"
 #include "search/search.h"
 
 void help_command(std::string_view)
@@ -80,5 +81,16 @@ void set_position_command(std::string_view line)
     size_t i = 0;
     while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z')))
         ++i;
-    read_fen(line.substr(i));
+    if (!read_fen(line.substr(i)))
+        std::fputs("fen error\n\n", stdout);
+}
+
+void new_game(std::string_view)
+{
+    set_up_new_game();
+    if (book_enabled && book_allowed)
+        load_book("book.txt");
+    computer_plays[0] = 0;
+    computer_plays[1] = 1;
+    reseed_random();
 }

@@ -16,3 +16,4 @@ void white_command(std::string_view line);
 void black_command(std::string_view line);
 void undo_command(std::string_view line);
 void set_position_command(std::string_view line);
+void new_game(std::string_view line);

@@ -2,9 +2,29 @@
 // transposition table.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+struct book_entry {
+    uint32_t hash;   // compute_hash of the position the move is played in
+    uint16_t move;
+    uint16_t count;  // book lines that play it there
+};
+
+// The region's two lives: the book's records from a new game that loads
+// the book until the book ends, then the search's transposition table.
+// Both views are 8-byte records of plain bytes.
+constexpr int region_records = 8000000;
+constexpr size_t region_record_bytes = 8;
+static_assert(sizeof(book_entry) == region_record_bytes);
+alignas(8) extern unsigned char shared_region[region_records * region_record_bytes];
+inline book_entry* book_records() { return reinterpret_cast<book_entry*>(shared_region); }
+
 extern int32_t book_size;  // records in use; 0 = no book
+
+// Ends the book for good and zeroes what it wrote, so the region holds
+// nothing but zeros where the table will live.
+void end_book();
 
 void load_book(const char* file_name);
 unsigned book_lookup();

@@ -3,17 +3,11 @@
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
+#include "board/text.h"
 
 namespace {
 
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool is_member(char c, std::string_view set) { return c && set.find(c) != std::string_view::npos; }
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // What the text says of the move; 0 means absent.
 struct move_constraints {
@@ -73,7 +67,7 @@ move_constraints scan_move(std::string_view text, size_t& i)
 bool fits(const move_constraints& c, unsigned move)
 {
     const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
-    if (c.piece && upper(piece_letters[board[from]]) != c.piece)
+    if (c.piece && to_upper(piece_letters[board[from]]) != c.piece)
         return false;
     if (c.to_file && c.to_file - 'a' != file_of(to))
         return false;
@@ -83,7 +77,7 @@ bool fits(const move_constraints& c, unsigned move)
         return false;
     if (c.from_rank && c.from_rank - '1' != rank_of(from))
         return false;
-    if (c.promotion && upper(c.promotion) != "QRBN"[move_promotion(move)])
+    if (c.promotion && to_upper(c.promotion) != "QRBN"[move_promotion(move)])
         return false;
     return true;
 }

@@ -1,11 +1,12 @@
 #include "notation/print.h"
 
-#include <algorithm>
-#include <utility>
 #include <cstdio>
 
 #include "board/attacks.h"
+#include "board/castling.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
+#include "board/text.h"
 
 namespace {
 
@@ -15,27 +16,7 @@ constexpr const char promotion_letters[] = "QRBN";
 
 bool is_pawn(int code) { return code == white_pawn || code == black_pawn; }
 
-char upper_letter(int code)
-{
-    const char c = piece_letters[code];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Whether any generated move of the side to move is legal; the stack top is
-// left as found.
-bool has_legal_move()
-{
-    const int mark = move_sp;
-    generate_moves(0);
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
-        if (!leaves_king_attacked(move)) {
-            move_sp = mark;
-            return true;
-        }
-    }
-    return false;
-}
+char upper_letter(int code) { return to_upper(piece_letters[code]); }
 
 void print_disambiguation(unsigned move)
 {
@@ -108,37 +89,6 @@ void print_move_san(unsigned move)
     if (side_to_move_in_check())
         std::putchar(has_legal_move() ? '+' : '#');
     unmake_move();
-}
-
-int compare_moves(const move_entry& a, const move_entry& b)
-{
-    if (a.score != b.score)
-        return a.score < b.score ? -1 : 1;
-    return static_cast<int16_t>(a.move) - static_cast<int16_t>(b.move);
-}
-
-void sort_moves(int first, int last)
-{
-    // Scores and move words are distinct per list, so the order is total and
-    // any sort gives the same sequence; one 32-bit key compares both halves.
-    std::sort(move_stack.begin() + first, move_stack.begin() + last,
-              [](const move_entry& a, const move_entry& b) {
-                  return (static_cast<uint32_t>(a.score) << 16 | a.move) <
-                         (static_cast<uint32_t>(b.score) << 16 | b.move);
-              });
-}
-
-void lift_best_move(int first, int last)
-{
-    auto key = [](const move_entry& entry) { return static_cast<uint32_t>(entry.score) << 16 | entry.move; };
-    int best = last - 1;
-    uint32_t best_key = key(move_stack[best]);
-    for (int i = first; i < last - 1; ++i)
-        if (key(move_stack[i]) > best_key) {
-            best = i;
-            best_key = key(move_stack[i]);
-        }
-    std::swap(move_stack[best], move_stack[last - 1]);
 }
 
 void list_moves(std::string_view)

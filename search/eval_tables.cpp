@@ -2,11 +2,8 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
-#include "interface/settings.h"
 #include "search/eval_grids.h"
 #include "search/search.h"
-
-std::array<std::array<int32_t, 64>, 12> piece_square_value;
 
 namespace {
 

@@ -4,12 +4,15 @@
 #include <utility>
 
 #include "board/attacks.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "interface/settings.h"
 #include "notation/print.h"
 #include "search/search.h"
 
+int32_t max_depth = start_max_depth;
+int32_t move_time = start_move_time;
+int32_t show_thinking = 1;
 int32_t root_ply;
 int32_t root_score;
 int32_t iteration_depth;
@@ -83,10 +86,7 @@ unsigned root_search(int depth_limit)
         int64_t start_count = nodes;
         for (int i = 0; i < move_sp;) {
             const unsigned move = move_stack[i].move;
-            make_move(move);
-            compute_attack_sets();
-            if (mover_in_check()) {
-                unmake_move();
+            if (!make_if_legal(move)) {
                 move_stack[i] = move_stack[--move_sp];
                 continue;
             }

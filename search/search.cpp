@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "notation/book.h"
-#include "notation/print.h"
 
-std::array<region_record, region_records> shared_region;
 std::array<uint16_t, pv_size> pv_buffer;
 int pv_top;
 int64_t nodes;
@@ -34,29 +33,18 @@ void add_history(unsigned move, int depth)
 
 }  // namespace
 
-bool make_next_move(int mark, int& picked, unsigned& move)
-{
-    while (move_sp > mark) {
-        if (picked < lifted_moves)
-            lift_best_move(mark, move_sp);
-        else if (picked == lifted_moves)
-            sort_moves(mark, move_sp);
-        ++picked;
-        move = move_stack[--move_sp].move;
-        make_move(move);
-        compute_attack_sets();
-        if (!mover_in_check())
-            return true;
-        unmake_move();
-    }
-    return false;
-}
-
 void clear_trans_table()
 {
     // Slots are the keys' upper 16 bits, so the rest of the region is never
     // read as a table.
-    std::memset(shared_region.data(), 0, sizeof(region_record) * tt_slots);
+    std::memset(shared_region, 0, sizeof(tt_entry) * tt_slots);
+}
+
+void clear_search_memory()
+{
+    end_book();
+    clear_trans_table();
+    history.fill(0);
 }
 
 void append_to_pv(unsigned move)
@@ -87,7 +75,7 @@ int search(int depth, int alpha, int beta)
             return 0;
 
     // Step 2. Probe; while the book holds the region there is no table.
-    tt_entry* const slot = book_size ? nullptr : &shared_region[key >> 16].tt;
+    tt_entry* const slot = book_size ? nullptr : &tt_slot(key);
     unsigned hint = 0;
     if (slot && slot->check == (key & 0xFFFF)) {
         if (slot->depth >= depth) {

@@ -39,7 +39,7 @@ struct table_case {
 
 TEST(EvalTables, EntriesFollowPieceSquareAndPosition)
 {
-    constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+    const char* const start = start_fen.data();
     constexpr const char* kings = "k7/8/8/8/8/8/8/K7 w - -";
     constexpr const char* no_black_e_pawn = "rnbqkbnr/pppp1ppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
     const table_case cases[] = {
@@ -91,7 +91,7 @@ struct eval_case {
 TEST(StaticEvaluation, SumsMaterialPawnsRooksAndControl)
 {
     const eval_case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 20},  // only the queens differ
+        {start_fen.data(), 20},  // only the queens differ
         {"k7/8/8/8/8/8/8/K7 w - -", 0},
         // Doubled isolated pawns: 90 + 104, -2 * (15 + 45), control 14 - 3.
         {"k7/8/8/8/8/4P3/4P3/K7 w - -", 85},
@@ -114,7 +114,7 @@ TEST(StaticEvaluation, SumsMaterialPawnsRooksAndControl)
 
 TEST(StaticEvaluation, NoiseComesFromKeyAndGenerator)
 {
-    prepare("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -");
+    prepare(start_fen.data());
     const int plain = evaluation_without_noise();
     for (uint32_t key : {0u, 1u, 16u, 0x12345678u, 0xFFFFFFFFu}) {
         const int noise = static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % 17) - 8;
@@ -143,10 +143,10 @@ constexpr int beta_at_stand_pat = 99999;
 TEST(Quiesce, ReturnsStandPatWhenNothingIsTried)
 {
     const stand_pat_case cases[] = {
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", -infinite_score, infinite_score, true},
+        {start_fen.data(), -infinite_score, infinite_score, true},
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR b KQkq -", -infinite_score, infinite_score, true},
         // Fail-soft: the stand pat comes back below alpha.
-        {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 1000, 2000, true},
+        {start_fen.data(), 1000, 2000, true},
         // At or above beta before any move is generated, though Qxd4 is there.
         {"k7/8/8/8/3r4/8/8/K2Q4 w - -", -infinite_score, -1000, true},
         {"k7/8/8/8/3r4/8/8/K2Q4 w - -", -infinite_score, beta_at_stand_pat, true},

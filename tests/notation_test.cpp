@@ -10,32 +10,6 @@
 
 namespace {
 
-// What a look-ahead must leave as it found it.
-struct board_state {
-    std::array<uint8_t, sizeof(position_record)> bytes;
-    int32_t ply;
-    int undo_sp, move_sp;
-};
-
-board_state current_state()
-{
-    board_state s;
-    std::memcpy(s.bytes.data(), &position, sizeof position);
-    s.ply = ply;
-    s.undo_sp = undo_sp;
-    s.move_sp = move_sp;
-    return s;
-}
-
-void expect_unchanged(const board_state& before)
-{
-    const board_state now = current_state();
-    EXPECT_EQ(now.bytes, before.bytes);
-    EXPECT_EQ(now.ply, before.ply);
-    EXPECT_EQ(now.undo_sp, before.undo_sp);
-    EXPECT_EQ(now.move_sp, before.move_sp);
-}
-
 // Some set-ups put a few entries below the caller's stack top, as a search
 // in progress would.
 void set_up_with_stack(const char* fen, bool knightmate_rules = false)
@@ -64,13 +38,13 @@ void check_parse(const parse_case& c)
     SCOPED_TRACE(testing::PrintToString(c.text.substr(0, 40)) + " in " + c.fen +
                  (c.knightmate ? " knightmate" : ""));
     ASSERT_NO_FATAL_FAILURE(set_up_with_stack(c.fen, c.knightmate));
-    const board_state before = current_state();
+    const game_state before = current_state();
     int consumed = -99;
     EXPECT_EQ(parse_move(c.text, consumed), c.expected);
     if (c.consumed >= 0) {
         EXPECT_EQ(consumed, c.consumed);
     }
-    expect_unchanged(before);
+    expect_same_state(before);
 }
 
 std::string san_of(unsigned move)
@@ -312,23 +286,23 @@ TEST(PrintMove, AlgebraicForm)
     for (const san_case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.text);
         ASSERT_NO_FATAL_FAILURE(set_up_with_stack(c.fen, c.knightmate));
-        const board_state before = current_state();
+        const game_state before = current_state();
         EXPECT_EQ(san_of(c.move), c.text);
-        expect_unchanged(before);
+        expect_same_state(before);
     }
 }
 
 TEST(ListMoves, StartPosition)
 {
     ASSERT_NO_FATAL_FAILURE(set_up_with_stack(start_fen.data()));
-    const board_state before = current_state();
+    const game_state before = current_state();
     // All score 5120, so the highest move word comes first.
     EXPECT_EQ(output_of([] { list_moves("ls"); }),
               "moves are:\n"
               "h2h4\nh2h3\ng2g4\ng2g3\ng1h3\ng1f3\nf2f4\nf2f3\ne2e4\ne2e3\n"
               "d2d4\nd2d3\nc2c4\nc2c3\nb2b4\nb2b3\nb1c3\nb1a3\na2a4\na2a3\n"
               "20 moves\n");
-    expect_unchanged(before);
+    expect_same_state(before);
 }
 
 TEST(ListMoves, CountsAndOrder)
@@ -353,31 +327,8 @@ TEST(ListMoves, CountsAndOrder)
     for (const listing_case& c : cases) {
         SCOPED_TRACE(c.fen);
         ASSERT_NO_FATAL_FAILURE(set_up_with_stack(c.fen));
-        const board_state before = current_state();
+        const game_state before = current_state();
         EXPECT_EQ(output_of([] { list_moves("list"); }), c.text);
-        expect_unchanged(before);
-    }
-}
-
-TEST(CompareMoves, ScoreThenMoveWord)
-{
-    struct order_case {
-        move_entry a, b;
-        int sign;
-    };
-    const order_case cases[] = {
-        {{100, 5120}, {50, 5632}, -1},
-        {{50, 5632}, {100, 5120}, 1},
-        {{100, 40000}, {100, 5120}, 1},  // scores compare as unsigned
-        {{0x1830, 5120}, {0x0E28, 5120}, 1},
-        {{0x0E28, 5120}, {0x1830, 5120}, -1},
-        {{0x7FFF, 5120}, {0x0001, 5120}, 1},
-        {{0x1725, 5120}, {0x1725, 5120}, 0},
-    };
-    for (const order_case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.a.move) + "/" + std::to_string(c.a.score) + " vs " +
-                     std::to_string(c.b.move) + "/" + std::to_string(c.b.score));
-        const int result = compare_moves(c.a, c.b);
-        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+        expect_same_state(before);
     }
 }

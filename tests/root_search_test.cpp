@@ -104,7 +104,7 @@ void plant_child_entries()
         make_move(word(m));
         const uint32_t key = compute_hash();
         unmake_move();
-        shared_region[key >> 16].tt = {static_cast<uint16_t>(key & 0xFFFF), 0, planted_score, 0, 127};
+        tt_slot(key) = {static_cast<uint16_t>(key & 0xFFFF), 0, planted_score, 0, 127};
     }
 }
 
@@ -291,12 +291,13 @@ TEST(RootSearch, LoadedBookKeepsTheRegionFromTheSearch)
 {
     // Book records are not table entries: nothing is read or written there.
     set_up(start);
-    std::memset(shared_region.data(), 0x5A, sizeof(region_record) * tt_slots);
-    const std::vector<region_record> snapshot(shared_region.begin(), shared_region.begin() + tt_slots);
+    constexpr size_t table_bytes = sizeof(tt_entry) * tt_slots;
+    std::memset(shared_region, 0x5A, table_bytes);
+    const std::vector<unsigned char> snapshot(shared_region, shared_region + table_bytes);
     book_size = 1000;
     root_output(3);
     EXPECT_NE(searched_move, 0u);
-    EXPECT_EQ(std::memcmp(snapshot.data(), shared_region.data(), sizeof(region_record) * tt_slots), 0);
+    EXPECT_EQ(std::memcmp(snapshot.data(), shared_region, table_bytes), 0);
 
     // Entries that would decide the score are not probed either.
     for (int book : {1000, 0}) {

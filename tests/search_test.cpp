@@ -24,7 +24,7 @@ void prepare(std::string_view fen)
     pv_top = 0;
 }
 
-tt_entry& slot_of(uint32_t key) { return shared_region[key >> 16].tt; }
+tt_entry& slot_of(uint32_t key) { return tt_slot(key); }
 
 bool is_empty(const tt_entry& e)
 {
@@ -35,7 +35,7 @@ int stored_slots()
 {
     int count = 0;
     for (int i = 0; i < tt_slots; ++i)
-        count += !is_empty(shared_region[i].tt);
+        count += !is_empty(tt_slot(static_cast<uint32_t>(i) << 16));
     return count;
 }
 

@@ -6,36 +6,10 @@
 #include <vector>
 
 #include "board/attacks.h"
+#include "interface/game_control.h"
 #include "test_util.h"
 
 namespace {
-
-// Everything a refused set-up must leave alone.
-struct game_state {
-    std::array<uint8_t, sizeof(position_record)> position;
-    int32_t ply;
-    int move_sp, undo_sp;
-    std::vector<uint8_t> undo;
-    std::vector<uint32_t> hashes;
-};
-
-game_state current_state()
-{
-    return {position_bytes(), ply, move_sp, undo_sp,
-            std::vector<uint8_t>(undo_stack.begin(), undo_stack.end()),
-            std::vector<uint32_t>(hash_history.begin(), hash_history.end())};
-}
-
-void expect_same_state(const game_state& before)
-{
-    const game_state now = current_state();
-    EXPECT_EQ(now.position, before.position);
-    EXPECT_EQ(now.ply, before.ply);
-    EXPECT_EQ(now.move_sp, before.move_sp);
-    EXPECT_EQ(now.undo_sp, before.undo_sp);
-    EXPECT_TRUE(now.undo == before.undo) << "undo_stack changed";
-    EXPECT_TRUE(now.hashes == before.hashes) << "hash_history changed";
-}
 
 // A game two plies in, as the main loop leaves it, with something on the
 // move stack, so that a refused set-up has state to keep.
@@ -272,7 +246,7 @@ TEST(ReadFen, RefusedTextChangesNothing)
         const game_state before = current_state();
         std::string printed;
         EXPECT_FALSE(read(text, printed));
-        EXPECT_EQ(printed, "fen error\n\n");
+        EXPECT_EQ(printed, "");  // the command prints the error
         expect_same_state(before);
     }
 }
@@ -288,7 +262,7 @@ TEST(ReadFen, CheckFollowsTheVariant)
     const game_state before = current_state();
     std::string printed;
     EXPECT_FALSE(read(fen, printed));
-    EXPECT_EQ(printed, "fen error\n\n");
+    EXPECT_EQ(printed, "");
     expect_same_state(before);
 }
 

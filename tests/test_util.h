@@ -8,11 +8,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "board/castling.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "interface/settings.h"
+#include "interface/start_up.h"
 #include "notation/book.h"
 #include "search/search.h"
 
@@ -32,19 +36,42 @@ inline std::array<uint8_t, sizeof(position_record)> position_bytes()
     return bytes;
 }
 
+// What a look-ahead or a refused command must leave as it found it: the
+// position, the stack tops, the game record and the keys of its plies.
+// Look-aheads may write scratch above the tops.
+struct game_state {
+    std::array<uint8_t, sizeof(position_record)> position;
+    int32_t ply;
+    int move_sp, undo_sp;
+    std::vector<uint8_t> undo;
+    std::vector<uint32_t> hashes;
+};
+
+inline game_state current_state()
+{
+    return {position_bytes(), ply, move_sp, undo_sp,
+            std::vector<uint8_t>(undo_stack.begin(), undo_stack.begin() + undo_sp),
+            std::vector<uint32_t>(hash_history.begin(), hash_history.begin() + ply + 1)};
+}
+
+inline void expect_same_state(const game_state& before)
+{
+    const game_state now = current_state();
+    EXPECT_EQ(now.position, before.position);
+    EXPECT_EQ(now.ply, before.ply);
+    EXPECT_EQ(now.move_sp, before.move_sp);
+    EXPECT_EQ(now.undo_sp, before.undo_sp);
+    EXPECT_TRUE(now.undo == before.undo) << "undo_stack changed";
+    EXPECT_TRUE(now.hashes == before.hashes) << "hash_history changed";
+}
+
 // A fresh engine state with `fen` on the board: the tables of start-up, the
 // generator at 1, empty table and history.
 inline void set_up(std::string_view fen, bool knightmate_rules = false)
 {
+    reset_engine();
+    clear_search_memory();
     knightmate = knightmate_rules;
-    random_state = 1;
-    prepare_start_up();
-    book_size = 0;
-    clear_trans_table();
-    history.fill(0);
-    show_thinking = 1;
-    move_time = start_move_time;
-    max_depth = start_max_depth;
     ASSERT_TRUE(read_fen(fen)) << fen;
 }
 

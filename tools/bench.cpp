@@ -9,7 +9,6 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
-#include "interface/settings.h"
 #include "notation/print.h"
 #include "search/search.h"
 
@@ -23,7 +22,7 @@ struct bench_position {
 };
 
 constexpr bench_position bench_positions[] = {
-    {"start", 0, 7, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+    {"start", 0, 7, start_fen.data()},
     {"italian", 0, 6, "r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R b KQkq -"},
     {"sicilian", 0, 6, "rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq -"},
     {"french-ep", 0, 6, "rnbqkbnr/ppp2ppp/4p3/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6"},
@@ -45,7 +44,7 @@ constexpr bench_position bench_positions[] = {
     {"kpk", 0, 12, "8/8/8/4k3/8/8/4P3/4K3 w - -"},
     {"queen-end", 0, 6, "8/6k1/8/3q4/8/8/1Q4PP/6K1 b - -"},
     {"underpromote", 0, 6, "8/1P6/8/8/8/8/6k1/K7 w - -"},
-    {"km-start", 1, 6, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -"},
+    {"km-start", 1, 6, start_fen.data()},
     {"km-open", 1, 5, "rn2kb1r/ppq1ppn1/2p3p1/3p2B1/6b1/2PP4/PPN1P1KP/R1Q2BNR w kq -"},
     {"km-middle", 1, 5, "3rkb2/pp2pp2/2p1bn2/4n2r/3p4/KPPP2N1/P2NPB2/R4BR1 w - -"},
     {"km-late", 1, 6, "4k3/pp2pp2/4bn2/r7/4P3/1P1P2N1/P5B1/R5K1 w - -"},

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "board/attacks.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
-#include "interface/settings.h"
 #include "notation/print.h"
 
 namespace {
@@ -23,15 +23,17 @@ uint64_t count_leaves(int depth)
     generate_moves(0);
     uint64_t leaves = 0;
     while (move_sp > mark) {
-        make_move(move_stack[--move_sp].move);
+        const unsigned move = move_stack[--move_sp].move;
         if (depth > 1) {
-            compute_attack_sets();
-            if (!mover_in_check())
+            if (make_if_legal(move)) {
                 leaves += count_leaves(depth - 1);
-        } else if (!mover_left_in_check()) {
-            ++leaves;
+                unmake_move();
+            }
+        } else {
+            make_move(move);
+            leaves += !mover_left_in_check();
+            unmake_move();
         }
-        unmake_move();
     }
     return leaves;
 }
@@ -62,8 +64,10 @@ int main(int argc, char** argv)
         fen += std::string(argv[arg]) + " ";
 
     prepare_start_up();
-    if (!read_fen(fen))
+    if (!read_fen(fen)) {
+        std::fputs("fen error\n", stderr);
         return 1;
+    }
 
     const auto start = std::chrono::steady_clock::now();
     uint64_t total = depth == 0 ? 1 : 0;
@@ -73,12 +77,8 @@ int main(int argc, char** argv)
         const int count = move_sp;
         for (int i = 0; i < count; ++i) {
             const unsigned move = move_stack[i].move;
-            make_move(move);
-            compute_attack_sets();
-            if (mover_in_check()) {
-                unmake_move();
+            if (!make_if_legal(move))
                 continue;
-            }
             const uint64_t leaves = depth > 1 ? count_leaves(static_cast<int>(depth) - 1) : 1;
             unmake_move();
             print_move_coord(move);

@@ -1,0 +1,160 @@
+// The static evaluation: square values, pawn structure, rooks on open
+// files, square control and a small noise term.
+#include <array>
+#include <cstdlib>
+
+#include "board/attacks.h"
+#include "board/position.h"
+#include "board/scan.h"
+#include "board/setup.h"
+#include "search/eval_grids.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int doubled_pawn_penalty = 15;
+constexpr int pawn_weakness_unit = 5;  // times the square of the weakness count
+constexpr int open_file_rook_bonus = 20, half_open_file_rook_bonus = 10;
+constexpr int noise_span = 17, noise_offset = 8;
+
+// The control bonuses as bit planes: bit i of the bonus of square s is bit s
+// of plane i; Black's planes hold the mirrored bonus.
+struct control_planes {
+    uint64_t white[3], black[3];
+};
+
+constexpr control_planes make_control_planes()
+{
+    control_planes planes{};
+    for (int s = 0; s < 64; ++s)
+        for (int i = 0; i < 3; ++i) {
+            planes.white[i] |= static_cast<uint64_t>(control_bonus[s] >> i & 1) << s;
+            planes.black[i] |= static_cast<uint64_t>(control_bonus[s ^ 7] >> i & 1) << s;
+        }
+    return planes;
+}
+constexpr control_planes control = make_control_planes();
+static_assert([] {
+    for (int s = 0; s < 64; ++s)
+        if (control_bonus[s] < 0 || control_bonus[s] > 7)
+            return false;
+    return true;
+}());
+
+int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
+{
+    return __builtin_popcountll(squares & planes[0]) + 2 * __builtin_popcountll(squares & planes[1]) +
+           4 * __builtin_popcountll(squares & planes[2]);
+}
+
+// + the bonus of every square where White has more attackers, - the
+// mirrored bonus where Black has: the counts are compared plane by plane,
+// from the highest bit down.
+int square_control()
+{
+    uint64_t white_more = 0, black_more = 0, equal = ~uint64_t{0};
+    for (int i = 4; i >= 0; --i) {
+        const uint64_t white = white_block.count_bits[i], black = black_block.count_bits[i];
+        white_more |= equal & white & ~black;
+        black_more |= equal & black & ~white;
+        equal &= ~(white ^ black);
+    }
+    return weighted_count(white_more, control.white) - weighted_count(black_more, control.black);
+}
+
+// The squares of the files whose bits are set in `files`.
+constexpr std::array<uint64_t, 256> make_file_squares()
+{
+    std::array<uint64_t, 256> squares{};
+    for (int files = 0; files < 256; ++files)
+        for (int f = 0; f < 8; ++f)
+            if (files >> f & 1)
+                squares[files] |= uint64_t{0xFF} << (8 * f);
+    return squares;
+}
+constexpr std::array<uint64_t, 256> file_squares = make_file_squares();
+
+int count_on_files(uint64_t pawns, unsigned files) { return __builtin_popcountll(pawns & file_squares[files & 0xFF]); }
+
+// A bit per file that holds any of `pawns`.
+unsigned files_of(uint64_t pawns)
+{
+    pawns |= pawns >> 4;
+    pawns |= pawns >> 2;
+    pawns |= pawns >> 1;
+    return static_cast<unsigned>(((pawns & 0x0101010101010101) * 0x0102040810204080) >> 56);
+}
+
+// What `side`'s pawns pay: 15 for each pawn on a file with more than one,
+// and 5 n^2 for each pawn, n counting the neighbouring files without a pawn
+// of its own side and its own file without a pawn of the other side. Every
+// pawn of a file pays the same, so the pawns are counted file group by group.
+// Only the pawn bitboards of the blocks are read.
+int pawn_structure_penalty(const attack_block& side, const attack_block& other)
+{
+    // Pawns stand on ranks 2 to 7, so bit 7 of every file byte is free to
+    // stop the borrow of the per-file b & (b - 1): nonzero with two or more.
+    constexpr uint64_t top_bits = 0x8080808080808080, low_bits = 0x0101010101010101;
+    const uint64_t pawns = side.pawns;
+    const uint64_t crowded = pawns & ((pawns | top_bits) - low_bits);
+    const int doubled = count_on_files(pawns, files_of(crowded));
+
+    const unsigned own_files = files_of(pawns), other_files = files_of(other.pawns);
+    const unsigned left = ~(own_files << 1), right = ~(own_files >> 1), open = ~other_files;
+    const unsigned three = left & right & open;
+    const unsigned two_or_more = (left & right) | (left & open) | (right & open);
+    const unsigned two = two_or_more & ~three;
+    const unsigned one = (left | right | open) & ~two_or_more;
+    const int weakness = count_on_files(pawns, one) + 4 * count_on_files(pawns, two) +
+                         9 * count_on_files(pawns, three);
+    return doubled_pawn_penalty * doubled + pawn_weakness_unit * weakness;
+}
+
+// The pawn terms depend on the pawns alone, which seldom move in a search:
+// their value is remembered by pawn placement. An empty slot holds the
+// placement without pawns, whose value is 0.
+struct pawn_memo {
+    uint64_t white, black;
+    int32_t score;
+};
+constexpr int pawn_memo_bits = 12;
+std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
+
+int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
+{
+    const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
+    pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
+    if (memo.white != white_pawns || memo.black != black_pawns) {
+        attack_block white{}, black{};
+        white.pawns = white_pawns;
+        black.pawns = black_pawns;
+        memo = {white_pawns, black_pawns,
+                pawn_structure_penalty(black, white) - pawn_structure_penalty(white, black)};
+    }
+    return memo.score;
+}
+
+}  // namespace
+
+int evaluate_from(int score, uint32_t key)
+{
+    score += pawn_structure(white_block.pawns, black_block.pawns);
+    const uint64_t white_pawns = white_block.pawns, black_pawns = black_block.pawns;
+    for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
+        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
+        if (!(white_pawns & file))
+            score += black_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
+    }
+    for (uint64_t rooks = black_block.rooks; rooks; rooks &= rooks - 1) {
+        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
+        if (!(black_pawns & file))
+            score -= white_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
+    }
+
+    score += square_control();
+    score += static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % noise_span) - noise_offset;
+    return score;
+}
+
+
+int evaluate(uint32_t key) { return evaluate_from(sum_board_value(), key); }

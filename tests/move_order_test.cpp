@@ -1,0 +1,79 @@
+// The one order in which moves are tried: the comparison, and the sort and
+// the pick that the searches use.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace {
+
+TEST(CompareMoves, ScoreThenMoveWord)
+{
+    struct order_case {
+        move_entry a, b;
+        int sign;
+    };
+    const order_case cases[] = {
+        {{100, 5120}, {50, 5632}, -1},
+        {{50, 5632}, {100, 5120}, 1},
+        {{100, 40000}, {100, 5120}, 1},  // scores compare as unsigned
+        {{0x1830, 5120}, {0x0E28, 5120}, 1},
+        {{0x0E28, 5120}, {0x1830, 5120}, -1},
+        {{0x7FFF, 5120}, {0x0001, 5120}, 1},
+        {{0x1725, 5120}, {0x1725, 5120}, 0},
+    };
+    for (const order_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a.move) + "/" + std::to_string(c.a.score) + " vs " +
+                     std::to_string(c.b.move) + "/" + std::to_string(c.b.score));
+        const int result = compare_moves(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign);
+    }
+}
+
+// A scored list with ties in the score and scores above 32767.
+std::vector<move_entry> scored_list()
+{
+    std::vector<move_entry> list;
+    uint32_t s = 12345;
+    for (int i = 0; i < 60; ++i) {
+        s = s * 1103515245 + 12345;
+        const uint16_t move = static_cast<uint16_t>((s >> 8) & 0x7FFF);
+        const uint16_t score = static_cast<uint16_t>(i % 3 == 0 ? 5120 : (s >> 16));
+        if (std::none_of(list.begin(), list.end(), [&](const move_entry& e) { return e.move == move; }))
+            list.push_back({move, score});
+    }
+    return list;
+}
+
+TEST(SortMoves, FollowsCompareMoves)
+{
+    const std::vector<move_entry> list = scored_list();
+    std::vector<move_entry> expected = list;
+    std::sort(expected.begin(), expected.end(),
+              [](const move_entry& a, const move_entry& b) { return compare_moves(a, b) < 0; });
+    const int first = 5;  // entries below the list stay put
+    std::copy(list.begin(), list.end(), move_stack.begin() + first);
+    sort_moves(first, first + static_cast<int>(list.size()));
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(move_stack[first + i].move, expected[i].move) << i;
+        EXPECT_EQ(move_stack[first + i].score, expected[i].score) << i;
+    }
+}
+
+TEST(LiftBestMove, OffersWhatTheSortedListWouldOffer)
+{
+    std::vector<move_entry> rest = scored_list();
+    const int last = static_cast<int>(rest.size());
+    std::copy(rest.begin(), rest.end(), move_stack.begin());
+    for (int top = last; top > 0; --top) {
+        lift_best_move(0, top);
+        const auto best = std::max_element(rest.begin(), rest.end(), [](const move_entry& a, const move_entry& b) {
+            return compare_moves(a, b) < 0;
+        });
+        ASSERT_EQ(move_stack[top - 1].move, best->move) << top;
+        rest.erase(best);
+    }
+}
+
+}  // namespace
