@@ -54,40 +54,6 @@ const command_row command_table[] = {
     {nullptr, enter_move, "enter moves in algebraic notation"},
 };
 
-int read_line(char* buffer, std::FILE* stream)
-{
-    int count = 0, errors = 0;
-    bool ended = false;  // a NUL ends the text of the line
-    bool last_was_cr = false;
-    for (;;) {
-        errno = 0;
-        const int c = std::getc(stream);
-        if (c == EOF) {
-            if (errno == 0)
-                return -1;  // a last line without its newline is dropped
-            std::printf("error: %s\n", std::strerror(errno));
-            std::clearerr(stream);
-            if (++errors >= max_read_errors)
-                return -1;
-            continue;
-        }
-        errors = 0;
-        if (c == '\n') {
-            // Text lines from a system that ends them with CR LF.
-            if (!ended && count > 0 && buffer[count - 1] == '\r' && last_was_cr)
-                --count;
-            break;
-        }
-        last_was_cr = c == '\r';
-        if (c == '\0')
-            ended = true;
-        if (!ended && count < line_size - 1)
-            buffer[count++] = static_cast<char>(c);
-    }
-    buffer[count] = '\0';
-    return count;
-}
-
 const command_row& find_command(std::string_view word)
 {
     const command_row* row = command_table;

@@ -1,8 +1,9 @@
 // The command table, the line reader and the dispatch of one input line.
 #pragma once
 
-#include <cstdio>
 #include <string_view>
+
+#include "notation/lines.h"
 
 using command_handler = void (*)(std::string_view line);
 
@@ -12,12 +13,8 @@ struct command_row {
     const char* help;
 };
 
-constexpr int line_size = 128;  // at most 127 characters are kept
-constexpr int max_read_errors = 100;
-
 extern const command_row command_table[];
 
-int read_line(char* buffer, std::FILE* stream);
 const command_row& find_command(std::string_view word);
 bool dispatch_line(std::string_view line);  // false: the line held no word
 void enter_move(std::string_view line);

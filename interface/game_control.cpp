@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "board/attacks.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "interface/commands.h"
@@ -51,8 +52,17 @@ namespace {
 
 // `side` is to move and the computer plays the other side. The en-passant
 // right belonged to the move just played; the side to move changes under it.
+// A hand-over that would let `side` take the other K is refused.
 void hand_move_to(int side)
 {
+    const int32_t saved_ply = ply;
+    ply = side;
+    compute_attacks();
+    ply = saved_ply;
+    if (is_attacked(*own_block, enemy_block->king_square)) {
+        std::fputs("error: the side not to move would be in check\n", stdout);
+        return;
+    }
     computer_plays[side] = 0;
     computer_plays[side ^ 1] = 1;
     ply = side;

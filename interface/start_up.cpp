@@ -2,6 +2,7 @@
 
 #include "board/position.h"
 #include "board/setup.h"
+#include "interface/computer.h"
 #include "interface/settings.h"
 #include "notation/book.h"
 #include "search/search.h"
@@ -18,6 +19,7 @@ void reset_engine()
     move_time = start_move_time;
     show_thinking = 1;
     root_score = 0;
+    resign_count = 0;
 
     // The game and the protocol.
     xboard_mode = 0;

@@ -20,11 +20,17 @@ static_assert(sizeof(book_entry) == region_record_bytes);
 alignas(8) extern unsigned char shared_region[region_records * region_record_bytes];
 inline book_entry* book_records() { return reinterpret_cast<book_entry*>(shared_region); }
 
-extern int32_t book_size;  // records in use; 0 = no book
+extern int32_t book_size;      // records in use; 0 = no book
+extern int32_t book_capacity;  // records a load may hold: the region, or fewer for a test
 
 // Ends the book for good and zeroes what it wrote, so the region holds
 // nothing but zeros where the table will live.
 void end_book();
 
 void load_book(const char* file_name);
+// Sorts the records and merges those of the same position and move.
+void book_compact();
+int compare_book_entries(const book_entry& a, const book_entry& b);
+// Prints the position's book moves and draws one by weight; 0 when the
+// book has none here.
 unsigned book_lookup();

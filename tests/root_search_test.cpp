@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr const char* start = start_fen.data();
 constexpr const char* mate_in_one = "8/k1K5/8/8/8/8/8/1R6 w - -";  // Ra1
 // In check from a1: Kg2 and Kh2 are the two legal moves.
 constexpr const char* two_replies = "k7/8/8/8/8/8/8/r6K w - -";

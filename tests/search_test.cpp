@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* start = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr const char* start = start_fen.data();
 constexpr const char* mated = "k7/1Q6/1K6/8/8/8/8/8 b - -";
 constexpr const char* stalemated = "k7/8/1Q6/8/8/8/8/K7 b - -";
 // White in check from a1 with Kh2 the only legal reply.
