@@ -61,6 +61,9 @@ constexpr uint8_t undo_record_start = 255;
 // The rules in force: 0 normal chess, 1 knightmate, where the K jumps like
 // a knight and the N steps like a king. Attacks and generation follow it.
 extern int32_t knightmate;
+// A GUI writes knightmate's king-stepping piece (the N) as M; readers take
+// M and m for N and n in knightmate only.
+constexpr char gui_stepper_letter = 'M';
 
 extern position_record position;
 inline uint8_t (&board)[64] = position.board;

@@ -37,6 +37,8 @@ int32_t fill_keys(int32_t state)
 
 int code_of_letter(char c)
 {
+    if (knightmate && to_upper(c) == gui_stepper_letter)
+        return c == gui_stepper_letter ? white_knight : black_knight;
     for (int code = 1; code <= 12; ++code)
         if (piece_letters[code] == c)
             return code;

@@ -2,9 +2,11 @@
 
 #include "board/position.h"
 #include "board/setup.h"
+#include "interface/clock.h"
 #include "interface/computer.h"
 #include "interface/settings.h"
 #include "notation/book.h"
+#include "notation/print.h"
 #include "search/search.h"
 
 void reset_engine()
@@ -21,8 +23,11 @@ void reset_engine()
     root_score = 0;
     resign_count = 0;
 
-    // The game and the protocol.
+    // The game, the clocks and the protocol.
+    opponent_time = 0;
+    increment = 0;
     xboard_mode = 0;
+    gui_letters = 0;
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;

@@ -44,14 +44,18 @@ move_constraints scan_move(std::string_view text, size_t& i)
         }
     if (!castling) {
         constexpr std::string_view files = "abcdefgh", ranks = "12345678";
-        c.piece = take("KQRBNP");
+        c.piece = take(knightmate ? "KQRBNPM" : "KQRBNP");
+        if (c.piece == gui_stepper_letter)
+            c.piece = 'N';
         const char file1 = take(files);
         const char rank1 = take(ranks);
         take("-x");
         const char file2 = take(files);
         const char rank2 = take(ranks);
         take("=");
-        c.promotion = take("QRBNqrbn");
+        c.promotion = take(knightmate ? "QRBNqrbnMm" : "QRBNqrbn");
+        if (to_upper(c.promotion) == gui_stepper_letter)
+            c.promotion = 'N';
         if (file2) {
             c.from_file = file1, c.from_rank = rank1, c.to_file = file2, c.to_rank = rank2;
         } else {

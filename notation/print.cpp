@@ -13,6 +13,7 @@ namespace {
 char file_letter(int square) { return static_cast<char>('a' + file_of(square)); }
 char rank_digit(int square) { return static_cast<char>('1' + rank_of(square)); }
 constexpr const char promotion_letters[] = "QRBN";
+constexpr unsigned knight_promotion = 3;
 
 bool is_pawn(int code) { return code == white_pawn || code == black_pawn; }
 
@@ -43,6 +44,8 @@ void print_disambiguation(unsigned move)
 
 }  // namespace
 
+int32_t gui_letters;
+
 void print_square(int square)
 {
     std::putchar(file_letter(square));
@@ -57,7 +60,9 @@ void print_move_coord(unsigned move)
     if (move >= 4096 && ((board[from] == white_pawn && rank_of(to) == 7) ||
                          (board[from] == black_pawn && rank_of(to) == 0))) {
         std::putchar('=');
-        std::putchar(promotion_letters[move_promotion(move)]);
+        const unsigned piece = move_promotion(move);
+        std::putchar(knightmate && gui_letters && piece == knight_promotion ? gui_stepper_letter
+                                                                            : promotion_letters[piece]);
     }
 }
 

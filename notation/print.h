@@ -5,6 +5,10 @@
 
 #include "board/position.h"
 
+// Set under a GUI: in knightmate a promotion to the king-stepping piece is
+// then written e7e8=M, as the GUI writes that piece.
+extern int32_t gui_letters;
+
 void print_square(int square);
 void print_move_coord(unsigned move);
 void print_move_san(unsigned move);

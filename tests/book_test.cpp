@@ -234,4 +234,57 @@ TEST(ComputerMoveLoop, BookMovesLeaveTheResignCountAndAnnounceNoMate)
     EXPECT_EQ(hash_history[ply], compute_hash());
 }
 
+// The shipped book: every line is read to its end, and the counts add up.
+std::vector<std::string> shipped_lines()
+{
+    std::ifstream file(TOVELIN_SOURCE_DIR "/book.txt");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int words_in(const std::string& line)
+{
+    std::istringstream words(line);
+    int count = 0;
+    for (std::string w; words >> w;)
+        ++count;
+    return count;
+}
+
+int counted_moves()
+{
+    int sum = 0;
+    for (int32_t i = 0; i < book_size; ++i)
+        sum += book_records()[i].count;
+    return sum;
+}
+
+TEST(ShippedBook, EveryLineIsReadToItsEnd)
+{
+    const std::vector<std::string> lines = shipped_lines();
+    ASSERT_GT(lines.size(), 100u);
+    int total = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE("book.txt line " + std::to_string(i + 1) + ": " + lines[i]);
+        EXPECT_LE(lines[i].size(), 127u);
+        load(lines[i] + "\n");
+        EXPECT_EQ(counted_moves(), words_in(lines[i]));  // a line may repeat a position
+        total += words_in(lines[i]);
+    }
+
+    // All lines at once: one record per position and move, the counts
+    // summing to the moves of the file.
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    load(text);
+    for (int32_t i = 1; i < book_size; ++i) {
+        EXPECT_LT(compare_book_entries(book_records()[i - 1], book_records()[i]), 0);
+    }
+    EXPECT_EQ(counted_moves(), total);
+    EXPECT_LT(book_size, total);  // shared beginnings merged
+}
+
 }  // namespace

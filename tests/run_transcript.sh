@@ -3,22 +3,32 @@
 # it prints with NAME.out. Leading lines "#args: ..." (command-line arguments)
 # and "#cwd: DIR" (working directory, relative to NAME.in; default its own
 # folder) are not sent. The time column of thinking lines varies from run to
-# run and is replaced by T on both sides.
+# run and is replaced by T on both sides; after "#mask: scores" the score and
+# node columns are replaced too, for games whose "new" seeds the evaluation's
+# noise from the clock.
 set -u
 tovelin=$(realpath "$1") input=$(realpath "$2")
 expected=${input%.in}.out
 args=()
 dir=$(dirname "$input")
 skip=0
+mask_scores=0
 while IFS= read -r line; do
   case $line in
     '#args:'*) read -r -a args <<<"${line#\#args:}" ;;
     '#cwd:'*) dir=$(dirname "$input")/$(sed 's/^ *//' <<<"${line#\#cwd:}") ;;
+    '#mask: scores') mask_scores=1 ;;
     *) break ;;
   esac
   skip=$((skip + 1))
 done <"$input"
-mask() { sed -E 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/'; }
+mask() {
+  if ((mask_scores)); then
+    sed -E 's/(^|> )([0-9]+ )-?[0-9]+ [0-9]+ [0-9]+ /\1\2S T N /'
+  else
+    sed -E 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/'
+  fi
+}
 actual=$(cd "$dir" && tail -n +$((skip + 1)) "$input" | timeout 120 "$tovelin" "${args[@]}" | mask; echo "status ${PIPESTATUS[1]}")
 if ! diff -u <(mask <"$expected"; echo "status 0") <(printf '%s\n' "$actual"); then
   echo "transcript $(basename "$input") differs" >&2
