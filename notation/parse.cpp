@@ -81,8 +81,14 @@ bool fits(const move_constraints& c, unsigned move)
         return false;
     if (c.from_rank && c.from_rank - '1' != rank_of(from))
         return false;
-    if (c.promotion && to_upper(c.promotion) != "QRBN"[move_promotion(move)])
-        return false;
+    // A promotion letter names the piece of a promotion; every other move's
+    // field reads as a queen.
+    if (c.promotion) {
+        const bool promotes = (move & special_bit) && (board[from] == white_pawn || board[from] == black_pawn) &&
+                              (rank_of(to) == 0 || rank_of(to) == 7);
+        if (!promotes || to_upper(c.promotion) != "QRBN"[move_promotion(move)])
+            return false;
+    }
     return true;
 }
 

@@ -56,11 +56,15 @@ void print_line()
 
 }  // namespace
 
-int64_t now_ms()
+int64_t steady_clock_ms()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+int64_t (*clock_ms)() = steady_clock_ms;
+
+int64_t now_ms() { return clock_ms(); }
 
 unsigned root_search(int depth_limit)
 {

@@ -56,4 +56,6 @@ int evaluate_from(int score, uint32_t key);
 int quiesce(int alpha, int beta);
 int search(int depth, int alpha, int beta);
 unsigned root_search(int depth_limit);
-int64_t now_ms();
+int64_t now_ms();  // the search's clock: clock_ms, a steady clock unless a test stops it
+int64_t steady_clock_ms();
+extern int64_t (*clock_ms)();

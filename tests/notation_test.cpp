@@ -157,6 +157,13 @@ TEST(ParseMove, Promotions)
         {"4k3/8/8/8/8/8/1p6/2R1K3 b - -", "bxc1=N", word("b2c1", to_knight), 6},
         {"4k3/8/8/8/8/8/1p6/2R1K3 b - -", "b1=Q", word("b2b1", to_queen), 4},
         {"4k3/8/8/8/8/8/1p6/2R1K3 b - -", "b1", 0, 2},
+        // A promotion letter fits promotions only.
+        {"4k3/8/8/8/n7/8/P7/4K3 w - -", "quiet", 0, 1},
+        {"4k3/8/8/8/n7/8/P7/4K3 w - -", "q", 0, 1},
+        {"4k3/8/8/8/n7/8/P7/4K3 w - -", "a3q", 0, 3},
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", "e4q", 0, 3},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6q", 0, 5},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", "e5d6", word("e5d6", special_bit), 4},
     };
     for (const parse_case& c : cases)
         check_parse(c);

@@ -141,11 +141,17 @@ TEST(RootSearch, DepthBelowOneSearchesNothing)
     }
 }
 
+// A clock that stands still, so that the deadline test sees "now" equal to
+// the deadline however fast or slow the machine is.
+int64_t frozen_clock() { return 1000; }
+
 TEST(RootSearch, NoTimeLeftStopsAfterOneIterationWithBareNumbers)
 {
     set_up(start);
     move_time = 0;
+    clock_ms = frozen_clock;
     const std::string out = root_output(5);
+    clock_ms = steady_clock_ms;
     thinking record;
     size_t end = 0;
     ASSERT_TRUE(read_thinking(out, end, record, false)) << out;
@@ -156,6 +162,17 @@ TEST(RootSearch, NoTimeLeftStopsAfterOneIterationWithBareNumbers)
     EXPECT_EQ(iteration_depth, 1);
     EXPECT_NE(searched_move, 0u);
     EXPECT_EQ(move_sp, 0);
+}
+
+TEST(RootSearch, TimeLeftGoesOnToTheDepthLimit)
+{
+    set_up(start);
+    move_time = 1;
+    clock_ms = frozen_clock;  // a millisecond that never passes
+    const std::string out = root_output(3);
+    clock_ms = steady_clock_ms;
+    EXPECT_EQ(lines_of(out).size(), 3u) << out;
+    EXPECT_EQ(iteration_depth, 4);
 }
 
 TEST(RootSearch, ThinkingLinesPerIteration)
