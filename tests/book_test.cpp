@@ -130,6 +130,36 @@ TEST(LoadBook, FullBookCompactsAndStopsRecording)
     EXPECT_EQ(records_of(after_e4_e5), "g1f3(1) ");
 }
 
+TEST(LoadBook, HugeAndHostileFiles)
+{
+    // A million lines.
+    std::string million;
+    million.reserve(7000000);
+    for (int i = 0; i < 1000000; ++i)
+        million += i % 2 ? "d4 d5\n" : "e4\n";
+    load(million);
+    EXPECT_EQ(book_size, 3);
+
+    // Lines of 10,000 characters: only the first 127 count.
+    std::string long_lines;
+    for (int i = 0; i < 50; ++i)
+        long_lines += "e4 e5 Nf3 " + std::string(10000, i % 2 ? 'x' : ' ') + "Nc6\n";
+    load(long_lines);
+    EXPECT_EQ(book_size, 3);
+
+    // Binary bytes, NULs and bytes above 127 between moves.
+    std::string binary;
+    uint32_t s = 7;
+    for (int i = 0; i < 200000; ++i) {
+        s = s * 1103515245 + 12345;
+        binary += static_cast<char>(s >> 24);
+    }
+    load("e4 e5\n" + binary + "\n");
+    EXPECT_GE(book_size, 2);
+    for (int32_t i = 0; i < book_size; ++i)
+        EXPECT_GE(book_records()[i].count, 1);
+}
+
 TEST(LoadBook, CountsStopAtTheirLimit)
 {
     std::string text;
