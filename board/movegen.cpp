@@ -307,8 +307,11 @@ void generate_moves(uint16_t minimum)
 
 int leaves_king_attacked(unsigned move)
 {
+    // Straight from the board: no caller reads the tables of the position
+    // after the move, and the look-aheads of the parser, the printer and
+    // the book test many moves.
     make_move(move);
-    compute_attacks();
+    const bool attacked = mover_left_in_check();
     unmake_move();
-    return mover_in_check();
+    return attacked;
 }
