@@ -12,9 +12,21 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
-#include "notation/print.h"
 
 namespace {
+
+// The root moves in coordinate form, promotions as e7e8=Q: the board's own
+// words, so that perft needs nothing above the board.
+void print_root_move(unsigned move)
+{
+    const unsigned from = move_from(move), to = move_to(move);
+    const bool promotes = (move & special_bit) && (board[from] == white_pawn || board[from] == black_pawn) &&
+                          (rank_of(static_cast<int>(to)) == 0 || rank_of(static_cast<int>(to)) == 7);
+    std::printf("%c%c%c%c", 'a' + file_of(static_cast<int>(from)), '1' + rank_of(static_cast<int>(from)),
+                'a' + file_of(static_cast<int>(to)), '1' + rank_of(static_cast<int>(to)));
+    if (promotes)
+        std::printf("=%c", "QRBN"[move_promotion(move)]);
+}
 
 // The attack tables describe the current position on entry.
 uint64_t count_leaves(int depth)
@@ -81,7 +93,7 @@ int main(int argc, char** argv)
                 continue;
             const uint64_t leaves = depth > 1 ? count_leaves(static_cast<int>(depth) - 1) : 1;
             unmake_move();
-            print_move_coord(move);
+            print_root_move(move);
             std::printf(": %llu\n", static_cast<unsigned long long>(leaves));
             total += leaves;
         }
