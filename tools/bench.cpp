@@ -1,9 +1,12 @@
 // tovelin-bench: searches a fixed list of positions to fixed depths from an
 // empty table and history and a fixed generator state. The total node count
 // is the search's signature: any change to what the search does shows in it.
+// It takes no arguments but --help; any other gets a one-line usage on
+// standard error and exit status 2.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "board/movegen.h"
@@ -54,10 +57,21 @@ constexpr bench_position bench_positions[] = {
     {"km-end", 1, 7, "8/8/3n4/8/4k3/8/2KN4/8 w - -"},
 };
 
+constexpr const char* usage_text = "usage: tovelin-bench [--help]";
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::puts(usage_text);
+            return 0;
+        }
+        std::fprintf(stderr, "tovelin-bench: takes no arguments (%s)\n", usage_text);
+        return 2;
+    }
+
     // The thinking lines go nowhere; the summary goes to the real output.
     std::FILE* out = fdopen(dup(fileno(stdout)), "w");
     if (!out || !std::freopen("/dev/null", "w", stdout))

@@ -1,9 +1,11 @@
 // tovelin-perft [--knightmate] DEPTH FEN: counts the leaves of the legal
 // move tree with the engine's own generator and legality test, per root move.
+// Flags may stand anywhere; the FEN is one argument or several words. Bad
+// arguments and a FEN the board refuses get one line on standard error and
+// exit status 2.
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,35 +52,76 @@ uint64_t count_leaves(int depth)
     return leaves;
 }
 
-int usage()
+constexpr const char* usage_text = "usage: tovelin-perft [--knightmate] DEPTH FEN";
+
+// Every refusal is one line on standard error and status 2; control
+// characters in the quoted argument show as '?' to keep it one line.
+int refuse(const char* what, const char* detail)
 {
-    std::fputs("usage: tovelin-perft [--knightmate] DEPTH FEN\n", stderr);
+    std::fprintf(stderr, "tovelin-perft: %s", what);
+    for (const char* c = detail; *c; ++c)
+        std::fputc(static_cast<unsigned char>(*c) < ' ' || *c == 127 ? '?' : *c, stderr);
+    std::fprintf(stderr, " (%s)\n", usage_text);
     return 2;
+}
+
+// A depth is decimal digits only, from 0 to 20.
+bool read_depth(const char* text, int& depth)
+{
+    depth = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return false;
+        depth = depth * 10 + (*c - '0');
+        if (depth > 20)
+            return false;
+    }
+    return *text != 0;
+}
+
+// A word that starts with "-" and a letter (or a second "-") is a flag; a
+// lone "-" is a FEN field and "-1" a (negative) depth.
+bool is_flag(const char* word)
+{
+    return word[0] == '-' && word[1] && (word[1] < '0' || word[1] > '9');
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    int arg = 1;
-    if (arg < argc && std::strcmp(argv[arg], "--knightmate") == 0) {
-        knightmate = 1;
-        ++arg;
-    }
-    if (arg + 1 >= argc)
-        return usage();
-    char* end = nullptr;
-    const long depth = std::strtol(argv[arg++], &end, 10);
-    if (*end || depth < 0 || depth > 20)
-        return usage();
+    // Flags go anywhere; the first other word is the depth, the rest the FEN.
+    const char* depth_text = nullptr;
     std::string fen;
-    for (; arg < argc; ++arg)
-        fen += std::string(argv[arg]) + " ";
+    for (int arg = 1; arg < argc; ++arg) {
+        const char* word = argv[arg];
+        if (is_flag(word)) {
+            if (std::strcmp(word, "--knightmate") == 0) {
+                knightmate = 1;
+            } else if (std::strcmp(word, "--help") == 0) {
+                std::puts(usage_text);
+                return 0;
+            } else {
+                return refuse("unknown option ", word);
+            }
+        } else if (!depth_text) {
+            depth_text = word;
+        } else {
+            fen += std::string(word) + " ";
+        }
+    }
+    if (!depth_text)
+        return refuse("missing depth", "");
+    int depth = 0;
+    if (!read_depth(depth_text, depth))
+        return refuse("depth must be a number from 0 to 20, not ", depth_text);
+    if (fen.find_first_not_of(" \t") == std::string::npos)
+        return refuse("missing FEN", "");
 
     prepare_start_up();
     if (!read_fen(fen)) {
-        std::fputs("fen error\n", stderr);
-        return 1;
+        fen.pop_back();
+        return refuse("the board refuses the FEN ", fen.c_str());
     }
 
     const auto start = std::chrono::steady_clock::now();
@@ -91,7 +134,7 @@ int main(int argc, char** argv)
             const unsigned move = move_stack[i].move;
             if (!make_if_legal(move))
                 continue;
-            const uint64_t leaves = depth > 1 ? count_leaves(static_cast<int>(depth) - 1) : 1;
+            const uint64_t leaves = depth > 1 ? count_leaves(depth - 1) : 1;
             unmake_move();
             print_root_move(move);
             std::printf(": %llu\n", static_cast<unsigned long long>(leaves));
