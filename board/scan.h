@@ -8,6 +8,7 @@
 // Bit s is set when square s holds a piece. Iterating over it visits the
 // occupied squares in ascending order, as a scan of the board does.
 inline uint64_t occupied_squares();
+inline uint64_t white_squares();
 
 // The sets the attack tables start from, in one pass over the board.
 struct board_sets {
