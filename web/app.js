@@ -97,8 +97,9 @@ function showThinking(line) {
   }
 }
 
+// Gives a promise that holds until the board has drawn the position.
 function render() {
-  board.setPosition(game.placement(state.position), false);
+  const drawn = board.setPosition(game.placement(state.position), false);
   board.removeMarkers(MARKER_TYPE.square);
   const last = state.plies.at(-1);
   if (last) {
@@ -116,6 +117,7 @@ function render() {
     }
     ui.moves.lastChild.append(Object.assign(document.createElement('span'), { className: 'ply', textContent: ply.san }));
   });
+  return drawn;
 }
 
 function record(move, legalBefore) {
@@ -145,7 +147,8 @@ async function yourMove(session) {
   if (session !== state.session) return;
   state.legal = legal;
   markLast(legal.length);
-  render();
+  await render();
+  if (session !== state.session) return;
   if (!endOfGame(legal.length)) setPhase('your-move', 'Your move.');
 }
 
@@ -166,11 +169,11 @@ async function computerMove(session, engineLegal = null) {
       // back there, so that the engine's board is the one shown.
       await sendAll(['undo', 'force']);
       if (session !== state.session) return;
-      render();
+      await render();
       setPhase('over', 'Tovelin resigns: you win.');
       return;
     } else if (said.kind === 'game over') {
-      render();
+      await render();
       const drawn = said.result === '1/2-1/2';
       setPhase('over', drawn && state.plies.length >= 1000 ? 'Draw: the game reached the limit of 1000 plies.'
         : drawn ? 'Stalemate: the game is drawn.' : 'Checkmate: you win.');
@@ -184,9 +187,9 @@ async function userMove(move) {
   const session = state.session;
   const legalBefore = state.legal;
   state.legal = [];
+  setPhase('thinking', 'Tovelin is thinking…');
   record(move, legalBefore);
   render();
-  setPhase('thinking', 'Tovelin is thinking…');
   const answer = await sendAll(['force', game.moveText(move)]);
   if (session !== state.session) return;
   const refused = answer.map(game.readEngineLine).find((l) => l.kind === 'error');
@@ -198,7 +201,8 @@ async function userMove(move) {
   const replies = await listMoves();
   if (session !== state.session) return;
   markLast(replies.length);
-  render();
+  await render();
+  if (session !== state.session) return;
   if (!endOfGame(replies.length)) await computerMove(session, replies);
 }
 

@@ -1,0 +1,242 @@
+// The board page in headless Chromium, played as a person plays it: pieces
+// dragged with the mouse, buttons clicked, the board read off the page.
+//   TOVELIN_PAGE=build-web/page node --test web/tests/
+// Chromium is the one on PATH (or CHROMIUM=/path/to/it); the board's
+// screenshots are kept next to the page folder.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { accessSync, constants } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageDir = path.resolve(process.env.TOVELIN_PAGE || path.join(here, '..', '..', 'build-web', 'page'));
+const artefactDir = path.dirname(pageDir);
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = path.join(dir, name);
+      try { accessSync(candidate, constants.X_OK); return candidate; } catch { /* not here */ }
+    }
+  }
+  throw new Error('no chromium on PATH (set CHROMIUM)');
+}
+
+let server, browser, origin;
+
+before(async () => {
+  server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1'],
+                 { cwd: pageDir, stdio: ['ignore', 'pipe', 'ignore'] });
+  origin = await new Promise((resolve, reject) => {
+    let text = '';
+    server.stdout.on('data', (chunk) => {
+      text += chunk;
+      const m = /port (\d+)/.exec(text);
+      if (m) resolve(`http://127.0.0.1:${m[1]}`);
+    });
+    server.on('exit', () => reject(new Error('the web server did not start')));
+  });
+  browser = await chromium.launch({
+    executablePath: findChromium(),
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.kill();
+});
+
+async function openPage() {
+  const page = await browser.newPage({ viewport: { width: 1200, height: 820 } });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.errors = errors;
+  await page.goto(`${origin}/index.html`);
+  await yourMove(page);
+  return page;
+}
+
+const yourMove = (page, timeout = 20000) =>
+  page.waitForFunction(() => document.body.dataset.phase === 'your-move', null, { timeout });
+
+// Square name to piece letter (FEN: "P" white pawn, "n" black knight), as drawn.
+const boardPieces = (page) => page.evaluate(() => {
+  const pieces = {};
+  for (const g of document.querySelectorAll('#board g[data-square][data-piece]')) {
+    const [color, type] = g.dataset.piece;
+    pieces[g.dataset.square] = color === 'w' ? type.toUpperCase() : type;
+  }
+  return pieces;
+});
+
+const moveList = (page) => page.$$eval('#moves .ply', (plies) => plies.map((p) => p.textContent));
+
+async function drag(page, from, to) {
+  const box = async (square) => {
+    const b = await page.locator(`#board rect[data-square="${square}"]`).boundingBox();
+    return [b.x + b.width / 2, b.y + b.height / 2];
+  };
+  const [x1, y1] = await box(from), [x2, y2] = await box(to);
+  await page.mouse.move(x1, y1);
+  await page.mouse.down();
+  await page.mouse.move(x2, y2, { steps: 8 });
+  await page.mouse.up();
+}
+
+// A person's move by dragging: the first of the wished moves that the page
+// takes; then the engine's answer. Gives the move made.
+async function playOneOf(page, wishes) {
+  const before = (await moveList(page)).length;
+  for (const [from, to] of wishes) {
+    await drag(page, from, to);
+    const taken = await page.waitForFunction((n) => document.querySelectorAll('#moves .ply').length > n,
+                                             before, { timeout: 600 }).then(() => true, () => false);
+    if (taken) {
+      await page.waitForFunction((n) => document.querySelectorAll('#moves .ply').length >= n + 2 &&
+                                        document.body.dataset.phase === 'your-move', before, { timeout: 20000 });
+      return [from, to];
+    }
+  }
+  throw new Error('none of the moves was taken: ' + wishes.join(' '));
+}
+
+const SAN = /^(O-O(-O)?|[KQRBN][a-h]?[1-8]?x?[a-h][1-8]|[a-h](x[a-h])?[1-8](=[QRBN])?)[+#]?$/;
+
+describe('normal chess', () => {
+  test('the page is ready within a second and shows the start position', async (t) => {
+    const page = await openPage();
+    const interactiveAt = await page.evaluate(() => window.tovelinInteractiveAt);
+    t.diagnostic(`load to interactive: ${Math.round(interactiveAt)} ms`);
+    assert.ok(interactiveAt < 1000, `interactive after ${interactiveAt} ms`);
+    const pieces = await boardPieces(page);
+    assert.equal(Object.keys(pieces).length, 32);
+    assert.equal(pieces.e1, 'K');
+    assert.equal(pieces.d8, 'q');
+    assert.deepEqual(await moveList(page), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a short game by dragging, with the engine answering, then take-back', async () => {
+    const page = await openPage();
+    await page.selectOption('#strength', 'sd 2');
+    const wishes = [
+      [['e2', 'e4'], ['d2', 'd4']],
+      [['g1', 'f3'], ['b1', 'c3'], ['d2', 'd3']],
+      [['f1', 'c4'], ['f1', 'e2'], ['b1', 'c3'], ['d2', 'd3']],
+      [['e1', 'g1'], ['d2', 'd3'], ['h2', 'h3'], ['a2', 'a3']],
+    ];
+    const snapshots = [await boardPieces(page)];
+    for (const [i, wish] of wishes.entries()) {
+      const before = await boardPieces(page);
+      const [from, to] = await playOneOf(page, wish);
+      const now = await boardPieces(page);
+      const plies = await moveList(page);
+      assert.equal(plies.length, 2 * (i + 1), `plies after move ${i + 1}: ${plies}`);
+      plies.forEach((san) => assert.match(san, SAN));
+      // The person's piece went where it was dragged, and the engine moved one
+      // of its own (black) pieces.
+      assert.equal(now[to], before[from]);
+      assert.equal(now[from], undefined);
+      assert.ok(Object.keys(now).some((s) => now[s] !== before[s] && now[s] === now[s].toLowerCase()),
+                'no black piece moved');
+      assert.match(await page.locator('#thinking').innerText(), /^(depth \d+ · score|book: )/);
+      snapshots.push(now);
+    }
+    const shown = await moveList(page);
+    assert.ok(['e4', 'd4'].includes(shown[0]));
+    await page.screenshot({ path: path.join(artefactDir, 'screenshot.png') });
+
+    // Take back one move pair, twice: the board goes back each time.
+    for (const back of [3, 2]) {
+      await page.click('#take-back');
+      await yourMove(page);
+      assert.deepEqual(await boardPieces(page), snapshots[back]);
+      assert.deepEqual(await moveList(page), shown.slice(0, 2 * back));
+    }
+    // And the game goes on from there.
+    await playOneOf(page, [['h2', 'h3'], ['a2', 'a3']]);
+    assert.equal((await moveList(page)).length, 6);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('an illegal drop is refused and the board stays as it was', async () => {
+    const page = await openPage();
+    const before = await boardPieces(page);
+    for (const [from, to] of [['e2', 'e5'], ['e1', 'f3'], ['g1', 'g3'], ['a1', 'a3']]) {
+      await drag(page, from, to);
+      await page.waitForTimeout(150);
+      assert.deepEqual(await boardPieces(page), before, `after dropping ${from} on ${to}`);
+    }
+    assert.match(await page.locator('#status').innerText(), /not legal/);
+    assert.deepEqual(await moveList(page), []);
+    // The black pieces are not the person's to move.
+    await drag(page, 'e7', 'e5');
+    await page.waitForTimeout(150);
+    assert.deepEqual(await boardPieces(page), before);
+    assert.equal(await page.evaluate(() => document.body.dataset.phase), 'your-move');
+    await page.close();
+  });
+
+  test('playing Black, the engine opens', async () => {
+    const page = await openPage();
+    await page.selectOption('#strength', 'sd 2');
+    await page.selectOption('#side', 'b');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length === 1);
+    await yourMove(page);
+    const pieces = await boardPieces(page);
+    const moved = Object.keys(pieces).filter((s) => pieces[s] === pieces[s].toUpperCase() && s[1] !== '1' && s[1] !== '2');
+    assert.equal(moved.length, 1, 'one white piece left its start rows');
+    // Black at the bottom: a8's square is below a1's.
+    const a8 = await page.locator('#board rect[data-square="a8"]').boundingBox();
+    const a1 = await page.locator('#board rect[data-square="a1"]').boundingBox();
+    assert.ok(a8.y > a1.y);
+    await playOneOf(page, [['e7', 'e5'], ['d7', 'd5'], ['g8', 'f6']]);
+    assert.equal((await moveList(page)).length, 3);
+    await page.close();
+  });
+});
+
+describe('knightmate', () => {
+  test('starts with the right pieces, marked, and plays by its rules', async () => {
+    const page = await openPage();
+    await page.selectOption('#strength', 'sd 2');
+    await page.selectOption('#variant', 'knightmate');
+    await page.waitForFunction(() => document.getElementById('board').dataset.variant === 'knightmate');
+    await yourMove(page);
+    assert.equal(await page.locator('#legend').isVisible(), true);
+    const pieces = await boardPieces(page);
+    assert.equal(Object.keys(pieces).length, 32);
+    for (const [square, piece] of Object.entries({ e1: 'K', e8: 'k', b1: 'N', g1: 'N', b8: 'n', g8: 'n',
+                                                  d1: 'Q', a1: 'R', c1: 'B', e2: 'P' }))
+      assert.equal(pieces[square], piece, square);
+    // The royal pieces and the king-stepping ones are drawn from the knightmate set.
+    const hrefs = await page.$$eval('#board g[data-square] use', (uses) =>
+      uses.map((u) => u.getAttribute('href')));
+    assert.ok(hrefs.every((h) => h.includes('knightmate.svg#')), hrefs[0]);
+    await page.screenshot({ path: path.join(artefactDir, 'screenshot-knightmate.png') });
+    // The royal K jumps like a knight: e1-f3 is a move here.
+    await playOneOf(page, [['e1', 'f3']]);
+    const plies = await moveList(page);
+    assert.equal(plies[0], 'Kf3');
+    assert.match(plies[1], SAN);
+    assert.equal((await boardPieces(page)).f3, 'K');
+    // Back to normal chess: a fresh engine, where e1-f3 is refused again.
+    await page.selectOption('#variant', 'normal');
+    await page.waitForFunction(() => document.getElementById('board').dataset.variant === 'normal');
+    await yourMove(page);
+    await drag(page, 'e1', 'f3');
+    await page.waitForTimeout(200);
+    assert.equal((await boardPieces(page)).e1, 'K');
+    assert.deepEqual(await moveList(page), []);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
