@@ -7,10 +7,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "board/setup.h"
 #include "interface/commands.h"
 #include "interface/computer.h"
 #include "interface/settings.h"
+#include "interface/start_up.h"
 
 namespace {
 
@@ -35,13 +35,11 @@ void print_banner()
 int main(int argc, char** argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
-    move_time = start_move_time;
-    max_depth = start_max_depth;
+    reset_engine();
     print_banner();
     std::signal(SIGINT, ignore_interrupt);
     for (int i = 1; i < argc; ++i)
         book_enabled = std::strcmp(argv[i], "-book") == 0;
-    prepare_start_up();
     return 0;
 }
 
