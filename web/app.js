@@ -7,7 +7,7 @@ import { PromotionDialog, PROMOTION_DIALOG_RESULT_TYPE } from
 import * as game from './game.js';
 
 const ui = Object.fromEntries(
-  ['board', 'legend', 'variant', 'side', 'strength', 'new-game', 'take-back', 'status', 'thinking', 'moves',
+  ['board', 'legend', 'variant', 'side', 'strength', 'fen', 'new-game', 'take-back', 'status', 'thinking', 'moves',
    'engine-state'].map((id) => [id, document.getElementById(id)]));
 
 // ---- The engine -----------------------------------------------------------
@@ -87,7 +87,10 @@ async function listMoves() {
 function showThinking(line) {
   const said = game.readEngineLine(line);
   if (said.kind === 'book') {
-    ui.thinking.textContent = 'book: ' + said.text;
+    // "(77)e5, (51)c5": the candidates by how many book lines play them.
+    const candidates = [...said.text.matchAll(/\((\d+)\)([^,\s]+)/g)].map((m) => [m[2], +m[1]])
+      .sort((a, b) => b[1] - a[1]);
+    ui.thinking.textContent = 'book: ' + candidates.map(([move, count]) => `${move} (${count})`).join(', ');
   } else if (said.kind === 'thinking') {
     const score = Math.abs(said.score) > 29000
       ? (said.score > 0 ? 'mate found' : 'mated')
@@ -211,8 +214,14 @@ async function newGame() {
   state.variant = ui.variant.value;
   state.user = ui.side.value;
   state.plies = [];
-  state.position = game.startPosition();
   state.legal = [];
+  const fen = ui.fen.value.trim();
+  state.position = fen ? game.positionFromFen(fen) : game.startPosition();
+  if (!state.position) {
+    state.position = game.startPosition();
+    setPhase('over', 'That FEN text is not a position.');
+    return;
+  }
   setPhase('loading', 'Starting a new game…');
   ui.thinking.textContent = '—';
   ui.legend.hidden = !knightmate();
@@ -224,7 +233,15 @@ async function newGame() {
   if (knightmate()) setUp.push('variant knightmate');
   await sendAll([...setUp, 'new', 'force', 'post', ...strengthCommands()]);
   if (session !== state.session) return;
-  if (state.user === 'w') await yourMove(session);
+  if (fen) {
+    const answer = await send('setboard ' + fen);
+    if (session !== state.session) return;
+    if (answer.some((line) => /error/.test(line))) {
+      setPhase('over', 'Tovelin cannot play from that position: ' + answer.join(' '));
+      return;
+    }
+  }
+  if (state.position.turn === state.user) await yourMove(session);
   else await computerMove(session);
 }
 
@@ -299,6 +316,7 @@ function onMoveInput(event) {
   return true;
 }
 
+ui.fen.value = new URLSearchParams(location.search).get('fen') || '';
 ui['new-game'].addEventListener('click', () => newGame());
 ui['take-back'].addEventListener('click', () => takeBack());
 ui.variant.addEventListener('change', () => newGame());

@@ -19,6 +19,26 @@ export function startPosition() {
   return { pieces, turn: 'w' };
 }
 
+// A position from a FEN text's placement and side-to-move fields (the rest
+// is the engine's business); null when the placement is not eight ranks of
+// eight squares.
+export function positionFromFen(fen) {
+  const [rows, turn = 'w'] = fen.trim().split(/\s+/);
+  const ranks = rows.split('/');
+  if (ranks.length !== 8 || !/^[wb]$/.test(turn)) return null;
+  const pieces = {};
+  for (const [i, row] of ranks.entries()) {
+    let f = 0;
+    for (const c of row) {
+      if (/[1-8]/.test(c)) f += Number(c);
+      else if (/[KQRBNPkqrbnp]/.test(c) && f < 8) pieces[FILES[f++] + (8 - i)] = c;
+      else return null;
+    }
+    if (f !== 8) return null;
+  }
+  return { pieces, turn };
+}
+
 // The placement field of a FEN text, as the board widget takes it.
 export function placement(position) {
   const rows = [];

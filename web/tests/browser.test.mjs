@@ -52,14 +52,24 @@ after(async () => {
   server?.kill();
 });
 
-async function openPage() {
+async function openPage(fen = '') {
   const page = await browser.newPage({ viewport: { width: 1200, height: 820 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
-  await page.goto(`${origin}/index.html`);
+  await page.goto(`${origin}/index.html` + (fen ? '?fen=' + encodeURIComponent(fen) : ''));
   await yourMove(page);
   return page;
+}
+
+const phase = (page) => page.evaluate(() => document.body.dataset.phase);
+const status = (page) => page.locator('#status').innerText();
+
+// A move that may end the game: the page then says so instead of "Your move".
+async function dragAndSettle(page, from, to) {
+  await drag(page, from, to);
+  await page.waitForFunction(() => ['your-move', 'over'].includes(document.body.dataset.phase) &&
+                                   document.querySelectorAll('#moves .ply').length > 0, null, { timeout: 20000 });
 }
 
 const yourMove = (page, timeout = 20000) =>
@@ -140,10 +150,12 @@ describe('normal chess', () => {
       const plies = await moveList(page);
       assert.equal(plies.length, 2 * (i + 1), `plies after move ${i + 1}: ${plies}`);
       plies.forEach((san) => assert.match(san, SAN));
-      // The person's piece went where it was dragged, and the engine moved one
-      // of its own (black) pieces.
-      assert.equal(now[to], before[from]);
-      assert.equal(now[from], undefined);
+      // The person's piece went where it was dragged (unless the engine took
+      // it there at once), and the engine moved one of its own (black) pieces.
+      const [mine, reply] = plies.slice(-2);
+      assert.ok(mine === 'O-O' || mine.includes(to), `${mine} is not the move ${from}${to}`);
+      assert.ok(now[to] === before[from] || reply.includes('x' + to), `${before[from]} not on ${to}`);
+      assert.ok(now[from] === undefined || now[from] === now[from].toLowerCase());
       assert.ok(Object.keys(now).some((s) => now[s] !== before[s] && now[s] === now[s].toLowerCase()),
                 'no black piece moved');
       assert.match(await page.locator('#thinking').innerText(), /^(depth \d+ · score|book: )/);
@@ -200,6 +212,56 @@ describe('normal chess', () => {
     assert.ok(a8.y > a1.y);
     await playOneOf(page, [['e7', 'e5'], ['d7', 'd5'], ['g8', 'f6']]);
     assert.equal((await moveList(page)).length, 3);
+    await page.close();
+  });
+});
+
+describe('the end of a game, said in words', () => {
+  test('the person mates, is mated, stalemates; the computer resigns', async () => {
+    let page = await openPage('6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1');
+    await dragAndSettle(page, 'a1', 'a8');
+    assert.equal(await phase(page), 'over');
+    assert.equal(await status(page), 'Checkmate: you win.');
+    assert.deepEqual(await moveList(page), ['Ra8#']);
+    await page.close();
+
+    page = await openPage('1r4k1/8/8/8/8/8/P5PP/7K w - - 0 1');
+    await page.selectOption('#strength', 'sd 2');
+    await drag(page, 'a2', 'a3');
+    await page.waitForFunction(() => document.body.dataset.phase === 'over', null, { timeout: 20000 });
+    assert.equal(await status(page), 'Checkmate: Tovelin wins.');
+    assert.deepEqual(await moveList(page), ['a3', 'Rb1#']);
+    // Taken back, the game goes on.
+    await page.click('#take-back');
+    await yourMove(page);
+    assert.deepEqual(await moveList(page), []);
+    await page.close();
+
+    page = await openPage('7k/8/8/6Q1/8/8/8/K7 w - - 0 1');
+    await dragAndSettle(page, 'g5', 'g6');
+    assert.equal(await status(page), 'Stalemate: the game is drawn.');
+    assert.deepEqual(await moveList(page), ['Qg6']);
+    await page.close();
+
+    // Two queens up: the third hopeless search is a resignation, and the
+    // board stays as the person left it.
+    page = await openPage('8/8/8/3k4/8/8/8/5QQK w - - 0 1');
+    await page.selectOption('#strength', 'sd 2');
+    await playOneOf(page, [['f1', 'e1']]);
+    await playOneOf(page, [['e1', 'f1']]);
+    await drag(page, 'f1', 'e1');
+    await page.waitForFunction(() => document.body.dataset.phase === 'over', null, { timeout: 20000 });
+    assert.equal(await status(page), 'Tovelin resigns: you win.');
+    const pieces = await boardPieces(page);
+    assert.equal(pieces.e1, 'Q');
+    assert.equal(Object.values(pieces).filter((p) => p === 'k').length, 1);
+    assert.equal((await moveList(page)).length, 5);
+    // The engine's board is the one shown: the person's moves still fit it.
+    await page.click('#take-back');
+    await yourMove(page);
+    assert.equal((await moveList(page)).length, 4);
+    await playOneOf(page, [['f1', 'e1']]);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });

@@ -4,19 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as game from '../game.js';
 
-// A position from a FEN text's first two fields.
-function position(fen) {
-  const [rows, turn = 'w'] = fen.split(' ');
-  const pieces = {};
-  rows.split('/').forEach((row, i) => {
-    let f = 0;
-    for (const c of row) {
-      if (/\d/.test(c)) f += Number(c);
-      else pieces[game.FILES[f++] + (8 - i)] = c;
-    }
-  });
-  return { pieces, turn };
-}
+const position = (fen) => game.positionFromFen(fen);
 
 const san = (fen, text, legal) => game.sanWithoutMark(position(fen), game.parseMove(text), legal);
 
@@ -37,6 +25,9 @@ describe('moves on the board', () => {
     p = game.makeMove(position('4k3/8/8/8/8/8/8/R3K2R w'), game.parseMove('e1f3'));
     assert.equal(game.placement(p), '4k3/8/8/8/8/5K2/8/R6R');
     assert.equal(game.placement(game.startPosition()), 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR');
+    assert.deepEqual(position('rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'), game.startPosition());
+    for (const bad of ['8/8/8/8/8/8/8 w', '9/8/8/8/8/8/8/8 w', '7x/8/8/8/8/8/8/8 w', '8/8/8/8/8/8/8/8 x'])
+      assert.equal(position(bad), null, bad);
   });
 });
 
