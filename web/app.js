@@ -95,7 +95,7 @@ function showThinking(line) {
     const score = Math.abs(said.score) > 29000
       ? (said.score > 0 ? 'mate found' : 'mated')
       : (said.score >= 0 ? '+' : '') + (said.score / 100).toFixed(2);
-    ui.thinking.textContent = `depth ${said.depth} · score ${score} · ${(said.centiseconds / 100).toFixed(2)} s · ` +
+    ui.thinking.textContent = `depth ${said.depth} · score ${score} for Tovelin · ${(said.centiseconds / 100).toFixed(2)} s · ` +
       `${said.nodes.toLocaleString('en')} nodes` + (said.line ? ` · ${said.line}` : '');
   }
 }

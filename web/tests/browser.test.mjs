@@ -197,6 +197,17 @@ describe('normal chess', () => {
     await page.close();
   });
 
+  test('a promotion asks for the piece', async () => {
+    const page = await openPage('8/P6k/8/8/8/8/8/K7 w - - 0 1');
+    await drag(page, 'a7', 'a8');
+    await page.click('#board .promotion-dialog-button-group[data-piece="wn"]');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length >= 2 &&
+                                     document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
+    assert.equal((await moveList(page))[0], 'a8=N');
+    assert.equal((await boardPieces(page)).a8, 'N');
+    await page.close();
+  });
+
   test('playing Black, the engine opens', async () => {
     const page = await openPage();
     await page.selectOption('#strength', 'sd 2');
