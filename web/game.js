@@ -20,7 +20,8 @@ export function startPosition() {
 }
 
 // A position from a FEN text's placement and side-to-move fields (the rest
-// is the engine's business); null when the placement is not eight ranks of
+// is the engine's business; M and m, knightmate's N as a GUI writes it, are
+// read as N and n); null when the placement is not eight ranks of
 // eight squares.
 export function positionFromFen(fen) {
   const [rows, turn = 'w'] = fen.trim().split(/\s+/);
@@ -32,6 +33,7 @@ export function positionFromFen(fen) {
     for (const c of row) {
       if (/[1-8]/.test(c)) f += Number(c);
       else if (/[KQRBNPkqrbnp]/.test(c) && f < 8) pieces[FILES[f++] + (8 - i)] = c;
+      else if (/[Mm]/.test(c) && f < 8) pieces[FILES[f++] + (8 - i)] = c === 'M' ? 'N' : 'n';  // knightmate's N
       else return null;
     }
     if (f !== 8) return null;
@@ -56,9 +58,10 @@ export function placement(position) {
 }
 
 // "e2e4", "e7e8=Q" (the engine's form) or "e7e8q" (the form sent to it).
+// Under a GUI the engine writes knightmate's king-stepping N as M: e7e8=M.
 export function parseMove(text) {
-  const m = /^([a-h][1-8])([a-h][1-8])(?:=?([QRBNqrbn]))?$/.exec(text.trim());
-  return m ? { from: m[1], to: m[2], promotion: m[3] ? m[3].toUpperCase() : '' } : null;
+  const m = /^([a-h][1-8])([a-h][1-8])(?:=?([QRBNMqrbnm]))?$/.exec(text.trim());
+  return m ? { from: m[1], to: m[2], promotion: m[3] ? m[3].toUpperCase().replace('M', 'N') : '' } : null;
 }
 
 // The coordinate text the engine reads: e2e4, e7e8q.

@@ -278,6 +278,21 @@ describe('the end of a game, said in words', () => {
 });
 
 describe('knightmate', () => {
+  test('a pawn promotes to the king-stepping piece', async () => {
+    const page = await openPage('7k/P7/8/8/8/8/8/K7 w - - 0 1');
+    await page.selectOption('#variant', 'knightmate');
+    await page.waitForFunction(() => document.getElementById('board').dataset.variant === 'knightmate');
+    await yourMove(page);
+    await drag(page, 'a7', 'a8');
+    await page.click('#board .promotion-dialog-button-group[data-piece="wn"]');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length >= 2 &&
+                                     document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
+    assert.equal((await moveList(page))[0], 'a8=N');
+    assert.equal((await boardPieces(page)).a8, 'N');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   test('starts with the right pieces, marked, and plays by its rules', async () => {
     const page = await openPage();
     await page.selectOption('#strength', 'sd 2');

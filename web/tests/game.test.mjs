@@ -91,6 +91,9 @@ describe("the engine's lines", () => {
                      { kind: 'thinking', depth: 6, score: -21, centiseconds: 5, nodes: 76062, line: 'e2e3 e7e6' });
     assert.equal(game.readEngineLine('5 20 100 5000 ').line, '');
     assert.equal(game.readEngineLine('e7e8=Q').kind, 'listed move');
+    // Knightmate's king-stepping N, as the engine writes it to a GUI.
+    assert.deepEqual(game.readEngineLine('move b2b1=M').move, { from: 'b2', to: 'b1', promotion: 'N' });
+    assert.equal(game.positionFromFen('rmbqkbmr/8/8/8/8/8/8/RMBQKBMR w').pieces.b8, 'n');
     assert.equal(game.readEngineLine('20 moves').count, 20);
     assert.equal(game.readEngineLine('1 move').count, 1);
     assert.equal(game.readEngineLine('no such move or command: e2e5').kind, 'error');
