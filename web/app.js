@@ -176,10 +176,11 @@ async function computerMove(session, engineLegal = null) {
       setPhase('over', 'Tovelin resigns: you win.');
       return;
     } else if (said.kind === 'game over') {
+      // With moves to play, the game has run into the ply limit.
       await render();
-      const drawn = said.result === '1/2-1/2';
-      setPhase('over', drawn && state.plies.length >= 1000 ? 'Draw: the game reached the limit of 1000 plies.'
-        : drawn ? 'Stalemate: the game is drawn.' : 'Checkmate: you win.');
+      if (session !== state.session) return;
+      if (engineLegal.length) setPhase('over', 'Draw: the game reached the limit of 1000 plies.');
+      else endOfGame(0);
       return;
     }
   }
@@ -227,7 +228,9 @@ async function newGame() {
   ui.legend.hidden = !knightmate();
   makeBoard();
   render();
-  const fresh = knightmate() || workerVariant !== 'normal' || !worker;
+  // A search cannot be stopped: a new game while the engine thinks gets a new
+  // engine, as does every knightmate game and a return to normal chess.
+  const fresh = knightmate() || workerVariant !== 'normal' || !worker || pending.length > 0;
   if (fresh) startEngine(state.variant);
   const setUp = fresh ? ['xboard', 'protover 2'] : [];
   if (knightmate()) setUp.push('variant knightmate');

@@ -197,6 +197,21 @@ describe('normal chess', () => {
     await page.close();
   });
 
+  test('a new game while the engine thinks starts at once', async () => {
+    const page = await openPage('r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3');
+    await page.selectOption('#strength', 'st 10');
+    await drag(page, 'f1', 'c4');
+    await page.waitForFunction(() => document.body.dataset.phase === 'thinking');
+    await page.fill('#fen', '');
+    const started = Date.now();
+    await page.click('#new-game');
+    await yourMove(page, 3000);
+    assert.ok(Date.now() - started < 3000);
+    assert.deepEqual(await moveList(page), []);
+    assert.equal(Object.keys(await boardPieces(page)).length, 32);
+    await page.close();
+  });
+
   test('a promotion asks for the piece', async () => {
     const page = await openPage('8/P6k/8/8/8/8/8/K7 w - - 0 1');
     await drag(page, 'a7', 'a8');
