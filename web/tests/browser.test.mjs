@@ -57,6 +57,8 @@ async function openPage(fen = '') {
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
+  page.requests = [];
+  page.on('request', (r) => page.requests.push(r.url()));
   await page.goto(`${origin}/index.html` + (fen ? '?fen=' + encodeURIComponent(fen) : ''));
   await yourMove(page);
   return page;
@@ -130,6 +132,11 @@ describe('normal chess', () => {
     assert.equal(pieces.d8, 'q');
     assert.deepEqual(await moveList(page), []);
     assert.deepEqual(page.errors, []);
+    // Everything comes from the page's own folder, the worker's engine and
+    // book included.
+    assert.ok(page.requests.some((url) => url.endsWith('/tovelin-engine.wasm')));
+    assert.ok(page.requests.some((url) => url.endsWith('/book.txt')));
+    assert.deepEqual(page.requests.filter((url) => !url.startsWith(origin + '/') && !url.startsWith('data:')), []);
     await page.close();
   });
 
