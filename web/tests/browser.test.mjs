@@ -204,11 +204,20 @@ describe('normal chess', () => {
     await page.close();
   });
 
-  test('a new game while the engine thinks starts at once', async () => {
-    const page = await openPage('r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3');
+  test('while the engine thinks the page shows its lines, takes no move, and can start anew', async () => {
+    // A position that no book line reaches.
+    const page = await openPage('rnbqkbnr/ppppppp1/7p/8/8/P7/1PPPPPPP/RNBQKBNR w KQkq - 0 2');
     await page.selectOption('#strength', 'st 10');
-    await drag(page, 'f1', 'c4');
+    await drag(page, 'g1', 'f3');
     await page.waitForFunction(() => document.body.dataset.phase === 'thinking');
+    // The thinking lines arrive while the search goes on.
+    await page.waitForFunction(() => /^depth [3-9]/.test(document.getElementById('thinking').textContent));
+    assert.equal(await phase(page), 'thinking');
+    const during = await boardPieces(page);
+    await drag(page, 'd2', 'd4');
+    await page.waitForTimeout(150);
+    assert.deepEqual(await boardPieces(page), during);
+    assert.deepEqual(await moveList(page), ['Nf3']);
     await page.fill('#fen', '');
     const started = Date.now();
     await page.click('#new-game');
