@@ -1,6 +1,6 @@
 // Nodes per second of the WebAssembly engine against the native build, on the
 // same positions and depths ("test N"). Node counts must agree; the times are
-// the engine's own (centiseconds in the last thinking line).
+// the engines' own (centiseconds in the last thinking line).
 //   node --no-experimental-fetch web/bench-nps.mjs build-web/page/tovelin-engine.js build-portable/tovelin
 import { spawnSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -21,11 +21,15 @@ if (!wasmPath || !nativePath) {
 }
 
 // Both engines get the same lines in the same order, so their transposition
-// tables and history counters, and with them the node counts, agree. The whole
-// round runs twice; the second one is measured, after the code has warmed up.
+// tables and history counters, and with them the node counts, agree search
+// by search. A first round warms the code up; of the measured rounds
+// (ROUNDS, 3 unless set) each engine's fastest search of a position counts,
+// which keeps the figures steady on a busy machine.
 // "sd" alone only shows the depth limit: its line closes each search's output.
+const rounds = Number(process.env.ROUNDS || 3);
 const round = positions.flatMap(([, setup, depth]) => [setup, `test ${depth}`, 'sd']);
-const script = ['xboard', 'sd 8', ...round, ...round];
+const script = ['xboard', 'sd 8', ...round];
+for (let r = 0; r < rounds; r++) script.push(...round);
 
 // The last thinking line of each search: depth score centiseconds nodes [line].
 function searches(lines) {
@@ -42,7 +46,8 @@ function searches(lines) {
     }
   }
   if (last) results.push(last);
-  return results.slice(positions.length);  // the measured round
+  if (results.length !== positions.length * (rounds + 1)) throw new Error('searches missing in the output');
+  return results.slice(positions.length);  // the measured rounds
 }
 
 const native = spawnSync(path.resolve(nativePath), [], { input: script.join('\n') + '\n', encoding: 'utf8' });
@@ -55,17 +60,25 @@ const engine = await createTovelin({ print: (l) => out.push(l), printErr: () => 
 for (const l of script) engine.ccall('tovelin_line', null, ['string'], [l]);
 const wasmResults = searches(out);
 
+const nps = (r) => Math.round(r.nodes / Math.max(r.centis, 1) * 100);
+const fastest = (results, i) => results.filter((_, k) => k % positions.length === i)
+  .reduce((best, r) => (nps(r) > nps(best) ? r : best));
+const mismatches = wasmResults.filter((w, k) => w.nodes !== nativeResults[k].nodes).length;
+
 let wasmNodes = 0, wasmCentis = 0, nativeNodes = 0, nativeCentis = 0;
+console.log(`best of ${rounds} rounds`);
 console.log('position           depth     nodes   wasm nps  native nps  ratio');
 for (const [i, [name, , depth]] of positions.entries()) {
-  const w = wasmResults[i], n = nativeResults[i];
-  const nps = (r) => Math.round(r.nodes / Math.max(r.centis, 1) * 100);
+  const w = fastest(wasmResults, i), n = fastest(nativeResults, i);
   console.log(`${name.padEnd(18)} ${String(depth).padStart(5)} ${String(w.nodes).padStart(9)} ` +
-              `${String(nps(w)).padStart(10)} ${String(nps(n)).padStart(11)}  ${(nps(w) / nps(n)).toFixed(2)}` +
-              (w.nodes === n.nodes ? '' : `  (native counted ${n.nodes})`));
+              `${String(nps(w)).padStart(10)} ${String(nps(n)).padStart(11)}  ${(nps(w) / nps(n)).toFixed(2)}`);
   wasmNodes += w.nodes; wasmCentis += w.centis; nativeNodes += n.nodes; nativeCentis += n.centis;
 }
 const total = (nodes, centis) => Math.round(nodes / Math.max(centis, 1) * 100);
 const ratio = total(wasmNodes, wasmCentis) / total(nativeNodes, nativeCentis);
 console.log(`all positions: wasm ${total(wasmNodes, wasmCentis)} nps, native ${total(nativeNodes, nativeCentis)} nps, ` +
             `ratio ${ratio.toFixed(2)}`);
+if (mismatches) {
+  console.log(`the engines counted different nodes in ${mismatches} searches: they do not search alike`);
+  process.exit(1);
+}
