@@ -35,7 +35,7 @@ constexpr leaper_tables make_leaper_tables()
 constexpr leaper_tables leapers = make_leaper_tables();
 
 // Attack counts of one side as bit planes, kept in registers while the
-// board is scanned: adding a set of squares is a ripple-carry addition.
+// pieces are visited: adding a set of squares is a ripple-carry addition.
 struct count_planes {
     uint64_t bit0, bit1, bit2, bit3, bit4;
 };
@@ -87,51 +87,35 @@ void write_step_tables()
 
 namespace {
 
-// One side's pieces: their attacks as plane counts, K square, pawn files.
-// `own` is the side's K code; the other codes follow it in the same order.
-template <int own>
-void count_side(attack_block& side, uint64_t pieces, uint64_t pawns, uint64_t occupied,
-                const uint64_t* royal_reach, const uint64_t* knight_reach)
+// One side's pieces: their attacks as plane counts, K square, pawns and
+// rooks, read from the piece sets. `offset` is 0 for White, black_offset
+// for Black. A queen's rook and bishop reaches never share a square, so
+// adding them apart gives the same counts as adding them together.
+template <int offset>
+void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_reach,
+                const uint64_t* knight_reach)
 {
-    count_planes counts{0, 0, 0, 0, 0};
-    uint64_t rooks = 0;
-    side.king_square = 0;
-    for (pieces &= ~pawns; pieces; pieces &= pieces - 1) {
-        const int square = lowest_square(pieces);
-        switch (board[square] - own) {
-        case white_king - white_king:
-            side.king_square = square;
-            add_reach(counts, royal_reach[square]);
-            break;
-        case white_queen - white_king:
-            add_reach(counts, rook_reach(square, occupied) | bishop_reach(square, occupied));
-            break;
-        case white_rook - white_king:
-            rooks |= uint64_t{1} << square;
-            add_reach(counts, rook_reach(square, occupied));
-            break;
-        case white_bishop - white_king:
-            add_reach(counts, bishop_reach(square, occupied));
-            break;
-        case white_knight - white_king:
-            add_reach(counts, knight_reach[square]);
-            break;
-        default:
-            break;
-        }
-    }
+    const uint64_t* const sets = piece_squares.data() + offset;
+    const uint64_t pawns = sets[white_pawn];
     // A white pawn attacks s + 9 off the h-file and s - 7 off the a-file,
-    // a black one s + 7 and s - 9.
-    if (own == white_king) {
-        add_reach(counts, (pawns & ~file_h) << 9);
-        add_reach(counts, (pawns & ~file_a) >> 7);
-    } else {
-        add_reach(counts, (pawns & ~file_h) << 7);
-        add_reach(counts, (pawns & ~file_a) >> 9);
-    }
+    // a black one s + 7 and s - 9. The two sets start the counts.
+    const uint64_t east = offset == 0 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7;
+    const uint64_t west = offset == 0 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9;
+    count_planes counts{east ^ west, east & west, 0, 0, 0};
+    const uint64_t kings = sets[white_king];
+    side.king_square = kings ? 63 - __builtin_clzll(kings) : 0;  // the highest, as a scan finds it
+    for (uint64_t pieces = kings; pieces; pieces &= pieces - 1)
+        add_reach(counts, royal_reach[lowest_square(pieces)]);
+    for (uint64_t pieces = sets[white_knight]; pieces; pieces &= pieces - 1)
+        add_reach(counts, knight_reach[lowest_square(pieces)]);
+    const uint64_t queens = sets[white_queen];
+    for (uint64_t pieces = sets[white_bishop] | queens; pieces; pieces &= pieces - 1)
+        add_reach(counts, bishop_reach(lowest_square(pieces), occupied));
+    for (uint64_t pieces = sets[white_rook] | queens; pieces; pieces &= pieces - 1)
+        add_reach(counts, rook_reach(lowest_square(pieces), occupied));
     store_counts(side, counts);
     side.pawns = pawns;
-    side.rooks = rooks;
+    side.rooks = sets[white_rook];
 }
 
 }  // namespace
@@ -148,17 +132,14 @@ void compute_attack_sets()
     // In knightmate the royal K jumps and the N steps.
     const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
     const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
-    // The pawns come from one comparison of the board, so the piece loops
-    // are left with the few pieces that need one.
-    const board_sets sets = scan_board();
-    count_side<white_king>(white_block, sets.white, sets.white_pawns, sets.occupied, royal_reach,
-                           knight_reach);
-    count_side<black_king>(black_block, sets.occupied & ~sets.white, sets.black_pawns, sets.occupied,
-                           royal_reach, knight_reach);
+    const uint64_t occupied = occupied_set();
+    count_side<0>(white_block, occupied, royal_reach, knight_reach);
+    count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
 }
 
 void compute_attacks()
 {
+    sync_piece_squares();  // the board may have been written directly
     compute_attack_sets();
     for (attack_block* side : {&white_block, &black_block}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
@@ -178,22 +159,21 @@ bool mover_left_in_check()
 {
     // The side that has just moved is the one not to move now.
     const bool white_moved = ply & 1;
-    const int offset = white_moved ? black_offset : 0;  // the attackers' codes
-    const uint64_t kings = squares_of(white_moved ? white_king : black_king);
+    const uint64_t* const attackers = piece_squares.data() + (white_moved ? black_offset : 0);
+    const uint64_t kings = piece_squares[white_moved ? white_king : black_king];
     const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
     const uint64_t target = uint64_t{1} << king;
-    const uint64_t occupied = occupied_squares();
+    const uint64_t occupied = occupied_set();
     const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
     const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
 
-    const uint64_t pawns = squares_of(static_cast<uint8_t>(white_pawn + offset));
+    const uint64_t pawns = attackers[white_pawn];
     const uint64_t pawn_reach = white_moved ? ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9)
                                             : ((pawns & ~file_h) << 9) | ((pawns & ~file_a) >> 7);
     if (pawn_reach & target)
         return true;
-    const uint64_t queens = squares_of(static_cast<uint8_t>(white_queen + offset));
-    return (knight_reach[king] & squares_of(static_cast<uint8_t>(white_knight + offset))) ||
-           (royal_reach[king] & squares_of(static_cast<uint8_t>(white_king + offset))) ||
-           (rook_reach(king, occupied) & (squares_of(static_cast<uint8_t>(white_rook + offset)) | queens)) ||
-           (bishop_reach(king, occupied) & (squares_of(static_cast<uint8_t>(white_bishop + offset)) | queens));
+    const uint64_t queens = attackers[white_queen];
+    return (knight_reach[king] & attackers[white_knight]) || (royal_reach[king] & attackers[white_king]) ||
+           (rook_reach(king, occupied) & (attackers[white_rook] | queens)) ||
+           (bishop_reach(king, occupied) & (attackers[white_bishop] | queens));
 }

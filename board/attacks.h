@@ -1,5 +1,5 @@
 // Attack counts, K squares and pawn files of both sides, rebuilt from the
-// board after every move.
+// piece sets after every move.
 #pragma once
 
 #include <array>

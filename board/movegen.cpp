@@ -276,11 +276,11 @@ void generate_moves(uint16_t minimum)
     min_score = minimum;
     const bool white_to_move = !(ply & 1);
     const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
-    const board_sets sets = scan_board();
-    const uint64_t own_pieces = white_to_move ? sets.white : sets.occupied & ~sets.white;
+    const uint64_t occupied = occupied_set();
+    const uint64_t own_pieces = side_set(white_to_move ? 0 : black_offset);
 
     if (minimum > quiet_score)
-        generate_captures(own_pieces, sets.occupied, white_to_move, enemy_attacks);
+        generate_captures(own_pieces, occupied, white_to_move, enemy_attacks);
     else
         generate_piece_moves(own_pieces, white_to_move, enemy_attacks);
 
@@ -289,7 +289,7 @@ void generate_moves(uint16_t minimum)
         const int first = white_to_move ? 0 : 2;  // the side's short castling, then its long
         for (int i = first; i < first + 2; ++i) {
             const castling& c = castlings[i];
-            if ((flags & c.right) && !(sets.occupied & c.must_be_empty) && !(enemy_attacks >> c.passed & 1))
+            if ((flags & c.right) && !(occupied & c.must_be_empty) && !(enemy_attacks >> c.passed & 1))
                 push_move(c.king_move, quiet_score);
         }
     }

@@ -16,6 +16,7 @@ std::array<uint32_t, hash_history_size> hash_history;
 uint32_t board_key;
 std::array<std::array<int32_t, 64>, 12> piece_square_value;
 int32_t board_value;
+std::array<uint64_t, 13> piece_squares;
 
 namespace {
 
@@ -39,6 +40,9 @@ inline void put_piece(int square, int code)
     const int old = board[square];
     board_key ^= square_keys[old][square] ^ square_keys[code][square];
     board_value += square_values[code][square] - square_values[old][square];
+    const uint64_t bit = uint64_t{1} << square;
+    piece_squares[old] ^= bit;
+    piece_squares[code] ^= bit;
     board[square] = static_cast<uint8_t>(code);
 }
 
@@ -127,7 +131,13 @@ void unmake_move()
     // Location bytes are below 128; the record's opening 255 reads as -1.
     while (static_cast<int8_t>(top[-1]) >= 0) {
         top -= 2;
-        bytes[top[1]] = top[0];
+        const unsigned location = top[1];
+        if (location < square_count) {
+            const uint64_t bit = uint64_t{1} << location;
+            piece_squares[bytes[location]] ^= bit;
+            piece_squares[top[0]] ^= bit;
+        }
+        bytes[location] = top[0];
     }
     undo_sp = static_cast<int>(top - undo_stack.data()) - 1;
     board_key = sums_before[undo_sp].key;
@@ -170,4 +180,11 @@ void sync_board_value()
     for (int code = 1; code <= 12; ++code)
         square_values[code] = piece_square_value[code - 1];
     board_value = sum_board_value();
+}
+
+void sync_piece_squares()
+{
+    piece_squares.fill(0);
+    for (int square = 0; square < square_count; ++square)
+        piece_squares[board[square]] |= uint64_t{1} << square;
 }

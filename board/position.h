@@ -96,3 +96,18 @@ extern std::array<std::array<int32_t, 64>, 12> piece_square_value;
 extern int32_t board_value;
 int32_t sum_board_value();
 void sync_board_value();
+
+// Where each code stands, entry 0 holding the empty squares: kept by
+// make_move and unmake_move, so that attacks and generation read sets
+// instead of scanning the board. Whatever writes the board directly starts
+// them afresh (set-up, compute_attacks).
+extern std::array<uint64_t, 13> piece_squares;
+void sync_piece_squares();
+inline uint64_t occupied_set() { return ~piece_squares[empty_square]; }
+// The six codes of one side: white_king + offset to white_pawn + offset.
+inline uint64_t side_set(int offset)
+{
+    const uint64_t* const sets = piece_squares.data() + offset;
+    return sets[white_king] | sets[white_queen] | sets[white_rook] | sets[white_bishop] |
+           sets[white_knight] | sets[white_pawn];
+}

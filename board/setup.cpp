@@ -154,6 +154,7 @@ bool read_fen(std::string_view text)
     auto refuse = [&] {
         position = saved_position;
         ply = saved_ply;
+        sync_piece_squares();
         return false;
     };
 
@@ -193,6 +194,7 @@ void reset_stacks()
 {
     move_sp = 0;
     undo_sp = 0;
+    sync_piece_squares();
     sync_key();
     sync_board_value();
     hash_history[ply] = compute_hash();

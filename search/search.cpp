@@ -63,7 +63,9 @@ int search(int depth, int alpha, int beta)
 
     const uint32_t key = current_key();
 #ifdef TOVELIN_CHECKS
-    if (key != compute_hash())
+    const std::array<uint64_t, 13> kept_sets = piece_squares;
+    sync_piece_squares();
+    if (key != compute_hash() || kept_sets != piece_squares)
         std::abort();
 #endif
     hash_history[ply] = key;
