@@ -4,13 +4,12 @@
 #include "board/castling.h"
 #include "board/position.h"
 #include "board/scan.h"
+#include "board/sliders.h"
 
 uint16_t min_score;
 std::array<uint16_t, 4096> history;
 
 namespace {
-
-inline unsigned lowest_bit(unsigned mask) { return mask & (0u - mask); }
 
 inline void push_move(unsigned move, unsigned score)
 {
@@ -19,88 +18,113 @@ inline void push_move(unsigned move, unsigned score)
     ++move_sp;
 }
 
-// The scoring every ordinary move goes through; `enemy_attacks` is the
-// opponent's attack table.
-inline void score_and_push(int from, int to, uint64_t enemy_attacks)
+// What a move scores by the square it lands on, before any threat: a quiet
+// move, or a capture above every quiet move by the victim's value.
+constexpr std::array<uint16_t, 13> make_landing_scores()
 {
-    unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
-    if (enemy_attacks >> to & 1)
-        score = (score - piece_value[board[from]]) & 0xFFFF;
-    if (score >= min_score)
-        push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
+    std::array<uint16_t, 13> scores{};
+    scores[empty_square] = quiet_score;
+    for (int code = 1; code <= 12; ++code)
+        scores[code] = static_cast<uint16_t>(capture_base_score + piece_value[code]);
+    return scores;
 }
+constexpr std::array<uint16_t, 13> landing_score = make_landing_scores();
 
-inline void push_promotions(int from, int to)
-{
-    const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
-    for (unsigned piece = 0; piece < 4; ++piece)
-        push_move(word + (piece << 13), quiet_score);
-}
+// One generation's output and what its scores read, kept in locals rather
+// than in the globals. With `keep_all` the minimum is 0, which every score
+// passes, so no move is tested against it.
+template <bool keep_all>
+struct move_writer {
+    move_entry* out;
+    uint64_t enemy_attacks;  // the opponent's attacked squares
+    uint64_t own, enemy;     // the pieces of the side to move and of the other
+    unsigned minimum;
 
-inline bool is_opponent(int code, bool white_to_move)
-{
-    return code && (code < 7) != white_to_move;
-}
-
-// Steps (king or knight pattern) to empty or enemy squares.
-inline void generate_steps(int from, unsigned dirs, const int8_t* steps, bool white_to_move,
-                           uint64_t enemy_attacks)
-{
-    while (dirs) {
-        const unsigned d = lowest_bit(dirs);
-        dirs ^= d;
-        const int to = from + steps[d];
-        const int code = board[to];
-        if (!code || (code < 7) != white_to_move)
-            score_and_push(from, to, enemy_attacks);
-    }
-}
-
-inline void generate_rays(int from, unsigned dirs, bool white_to_move,
-                          uint64_t enemy_attacks)
-{
-    while (dirs) {
-        const unsigned d = lowest_bit(dirs);
-        dirs ^= d;
-        const int step = king_step[d];
-        int to = from;
-        for (;;) {
-            to += step;
-            const int code = board[to];
-            if (code) {
-                if ((code < 7) != white_to_move)
-                    score_and_push(from, to, enemy_attacks);
-                break;
-            }
-            score_and_push(from, to, enemy_attacks);
-            if (!(king_dirs[to] & d))
-                break;
+    void write(unsigned move, unsigned score)
+    {
+        if (keep_all || score >= minimum) {
+            out->move = static_cast<uint16_t>(move);
+            out->score = static_cast<uint16_t>(score | history[move & 4095]);
+            ++out;
         }
     }
-}
-
-inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks)
-{
-    unsigned score = quiet_score;
-    if (enemy_attacks >> to & 1)
-        score -= static_cast<unsigned>(piece_value[white_pawn]);
-    if (score >= min_score) {
-        unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to);
-        if (enemy_attacks >> passed & 1)
-            word |= special_bit;  // only then can the double step be answered en passant
-        push_move(word, score);
+    // Promotions and castlings get in at the quiet score whatever the minimum.
+    void write_always(unsigned move, unsigned score)
+    {
+        out->move = static_cast<uint16_t>(move);
+        out->score = static_cast<uint16_t>(score | history[move & 4095]);
+        ++out;
     }
-}
+    // The scoring every ordinary move goes through: the mover's value comes
+    // off when the opponent attacks the destination.
+    void scored(int from, int to, unsigned mover_value)
+    {
+        const unsigned threatened = static_cast<unsigned>(enemy_attacks >> to & 1);
+        const unsigned score = (landing_score[board[to]] - (mover_value & (0u - threatened))) & 0xFFFF;
+        write(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
+    }
+    void promotions(int from, int to)
+    {
+        const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
+        for (unsigned piece = 0; piece < 4; ++piece)
+            write_always(word + (piece << 13), quiet_score);
+    }
+    void pawn_capture(int from, int to)
+    {
+        if (rank_of(to) == 0 || rank_of(to) == 7)
+            promotions(from, to);
+        else
+            scored(from, to, piece_value[white_pawn]);
+    }
+    // Steps (king or knight pattern) to empty or enemy squares, in the
+    // order of the direction bits.
+    void steps(int from, unsigned dirs, const int8_t* step, unsigned mover_value)
+    {
+        for (; dirs; dirs &= dirs - 1) {
+            const int to = from + step[__builtin_ctz(dirs)];
+            if (!(own >> to & 1))
+                scored(from, to, mover_value);
+        }
+    }
+    // The squares of `targets` ray by ray, nearest first on each: the order
+    // of a walk along the rays.
+    void rays_of(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
+    {
+        for (; dirs; dirs &= dirs - 1) {
+            const int k = __builtin_ctz(dirs);
+            uint64_t on_ray = targets & rays.squares[from][k];
+            if (k < 4) {
+                for (; on_ray; on_ray &= on_ray - 1)
+                    scored(from, lowest_square(on_ray), mover_value);
+            } else {
+                while (on_ray) {
+                    const int to = 63 - __builtin_clzll(on_ray);
+                    on_ray ^= uint64_t{1} << to;
+                    scored(from, to, mover_value);
+                }
+            }
+        }
+    }
+    // At most one square of `targets` on each ray: captures of a slider.
+    void first_on_rays(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
+    {
+        for (; dirs; dirs &= dirs - 1) {
+            const uint64_t on_ray = targets & rays.squares[from][__builtin_ctz(dirs)];
+            if (on_ray)
+                scored(from, lowest_square(on_ray), mover_value);
+        }
+    }
+};
 
-// An en-passant capture scores like a quiet move to its empty destination.
-inline void generate_ep(int from, int to, uint64_t enemy_attacks)
+inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks, auto& w)
 {
     unsigned score = quiet_score;
     if (enemy_attacks >> to & 1)
         score -= static_cast<unsigned>(piece_value[white_pawn]);
-    if (score >= min_score)
-        push_move((static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to)) | special_bit,
-                  score);
+    unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to);
+    if (enemy_attacks >> passed & 1)
+        word |= special_bit;  // only then can the double step be answered en passant
+    w.write(word, score);
 }
 
 }  // namespace
@@ -119,78 +143,81 @@ int add_move(int from, int to)
 
 void add_pawn_move(int from, int to)
 {
-    if (rank_of(to) == 0 || rank_of(to) == 7)
-        push_promotions(from, to);
-    else
+    if (rank_of(to) == 0 || rank_of(to) == 7) {
+        const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
+        for (unsigned piece = 0; piece < 4; ++piece)
+            push_move(word + (piece << 13), quiet_score);
+    } else {
         add_move(from, to);
+    }
 }
 
 namespace {
 
 // Every move of the pieces, square by square, each scored on the way.
-void generate_piece_moves(uint64_t own_pieces, bool white_to_move, uint64_t enemy_attacks)
+template <bool keep_all>
+void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
 {
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
-    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
+    const uint64_t free = ~w.own;
+    for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        const int code = board[from];
-        switch (code - own_offset) {
+        switch (board[from] - own_offset) {
         case white_king:
             if (royal_jumps)
-                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
-                               enemy_attacks);
+                w.steps(from, knight_dirs[from], knight_steps, 0);
             else
-                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
-                               enemy_attacks);
+                w.steps(from, king_dirs[from], king_steps, 0);
             break;
         case white_queen:
-            generate_rays(from, king_dirs[from], white_to_move, enemy_attacks);
+            w.rays_of(from, king_dirs[from],
+                      (rook_reach(from, occupied) | bishop_reach(from, occupied)) & free,
+                      piece_value[white_queen]);
             break;
         case white_rook:
-            generate_rays(from, king_dirs[from] & rook_directions, white_to_move, enemy_attacks);
+            w.rays_of(from, king_dirs[from] & rook_directions, rook_reach(from, occupied) & free,
+                      piece_value[white_rook]);
             break;
         case white_bishop:
-            generate_rays(from, king_dirs[from] & bishop_directions, white_to_move,
-                          enemy_attacks);
+            w.rays_of(from, king_dirs[from] & bishop_directions, bishop_reach(from, occupied) & free,
+                      piece_value[white_bishop]);
             break;
         case white_knight:
             if (royal_jumps)
-                generate_steps(from, king_dirs[from], king_step.data(), white_to_move,
-                               enemy_attacks);
+                w.steps(from, king_dirs[from], king_steps, piece_value[white_knight]);
             else
-                generate_steps(from, knight_dirs[from], knight_step.data(), white_to_move,
-                               enemy_attacks);
+                w.steps(from, knight_dirs[from], knight_steps, piece_value[white_knight]);
             break;
         case white_pawn: {
             const int file = file_of(from);
             if (white_to_move) {
-                if (file < 7 && is_opponent(board[from + 9], true))
-                    add_pawn_move(from, from + 9);
-                if (file > 0 && is_opponent(board[from - 7], true))
-                    add_pawn_move(from, from - 7);
-                if (board[from + 1])
+                if (file < 7 && (w.enemy >> (from + 9) & 1))
+                    w.pawn_capture(from, from + 9);
+                if (file > 0 && (w.enemy >> (from - 7) & 1))
+                    w.pawn_capture(from, from - 7);
+                if (occupied >> (from + 1) & 1)
                     break;
                 if (rank_of(from + 1) == 7) {
-                    push_promotions(from, from + 1);
+                    w.promotions(from, from + 1);
                 } else {
-                    score_and_push(from, from + 1, enemy_attacks);
-                    if (rank_of(from) == 1 && !board[from + 2])
-                        generate_double_step(from, from + 2, from + 1, enemy_attacks);
+                    w.scored(from, from + 1, piece_value[white_pawn]);
+                    if (rank_of(from) == 1 && !(occupied >> (from + 2) & 1))
+                        generate_double_step(from, from + 2, from + 1, w.enemy_attacks, w);
                 }
             } else {
-                if (file < 7 && is_opponent(board[from + 7], false))
-                    add_pawn_move(from, from + 7);
-                if (file > 0 && is_opponent(board[from - 9], false))
-                    add_pawn_move(from, from - 9);
-                if (board[from - 1])
+                if (file < 7 && (w.enemy >> (from + 7) & 1))
+                    w.pawn_capture(from, from + 7);
+                if (file > 0 && (w.enemy >> (from - 9) & 1))
+                    w.pawn_capture(from, from - 9);
+                if (occupied >> (from - 1) & 1)
                     break;
                 if (rank_of(from - 1) == 0) {
-                    push_promotions(from, from - 1);
+                    w.promotions(from, from - 1);
                 } else {
-                    score_and_push(from, from - 1, enemy_attacks);
-                    if (rank_of(from) == 6 && !board[from - 2])
-                        generate_double_step(from, from - 2, from - 1, enemy_attacks);
+                    w.scored(from, from - 1, piece_value[white_pawn]);
+                    if (rank_of(from) == 6 && !(occupied >> (from - 2) & 1))
+                        generate_double_step(from, from - 2, from - 1, w.enemy_attacks, w);
                 }
             }
             break;
@@ -203,64 +230,57 @@ void generate_piece_moves(uint64_t own_pieces, bool white_to_move, uint64_t enem
 
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
-void generate_captures(uint64_t own_pieces, uint64_t occupied, bool white_to_move,
-                       uint64_t enemy_attacks)
+void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
 {
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
-    auto capture_along = [&](int from, unsigned dirs) {
-        while (dirs) {
-            const int k = __builtin_ctz(dirs);
-            dirs &= dirs - 1;
-            const int to = first_piece_on_ray(from, k, occupied);
-            if (to >= 0 && is_opponent(board[to], white_to_move))
-                score_and_push(from, to, enemy_attacks);
+    const uint64_t enemy = w.enemy;
+    auto capture_steps = [&](int from, unsigned dirs, const int8_t* steps, unsigned mover_value) {
+        for (; dirs; dirs &= dirs - 1) {
+            const int to = from + steps[__builtin_ctz(dirs)];
+            if (enemy >> to & 1)
+                w.scored(from, to, mover_value);
         }
     };
-    auto capture_steps = [&](int from, unsigned dirs, const int8_t* steps) {
-        while (dirs) {
-            const int k = __builtin_ctz(dirs);
-            dirs &= dirs - 1;
-            const int to = from + steps[k];
-            if (is_opponent(board[to], white_to_move))
-                score_and_push(from, to, enemy_attacks);
-        }
-    };
-    for (uint64_t pieces = own_pieces; pieces; pieces &= pieces - 1) {
+    for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
             if (royal_jumps)
-                capture_steps(from, knight_dirs[from], knight_steps);
+                capture_steps(from, knight_dirs[from], knight_steps, 0);
             else
-                capture_steps(from, king_dirs[from], king_steps);
+                capture_steps(from, king_dirs[from], king_steps, 0);
             break;
         case white_queen:
-            capture_along(from, king_dirs[from]);
+            w.first_on_rays(from, king_dirs[from],
+                            (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
+                            piece_value[white_queen]);
             break;
         case white_rook:
-            capture_along(from, king_dirs[from] & rook_directions);
+            w.first_on_rays(from, king_dirs[from] & rook_directions, rook_reach(from, occupied) & enemy,
+                            piece_value[white_rook]);
             break;
         case white_bishop:
-            capture_along(from, king_dirs[from] & bishop_directions);
+            w.first_on_rays(from, king_dirs[from] & bishop_directions,
+                            bishop_reach(from, occupied) & enemy, piece_value[white_bishop]);
             break;
         case white_knight:
             if (royal_jumps)
-                capture_steps(from, king_dirs[from], king_steps);
+                capture_steps(from, king_dirs[from], king_steps, piece_value[white_knight]);
             else
-                capture_steps(from, knight_dirs[from], knight_steps);
+                capture_steps(from, knight_dirs[from], knight_steps, piece_value[white_knight]);
             break;
         case white_pawn: {
             const int file = file_of(from);
             const int forward = white_to_move ? 1 : -1;
             const int up_file = white_to_move ? 9 : 7, down_file = white_to_move ? -7 : -9;
-            if (file < 7 && is_opponent(board[from + up_file], white_to_move))
-                add_pawn_move(from, from + up_file);
-            if (file > 0 && is_opponent(board[from + down_file], white_to_move))
-                add_pawn_move(from, from + down_file);
+            if (file < 7 && (enemy >> (from + up_file) & 1))
+                w.pawn_capture(from, from + up_file);
+            if (file > 0 && (enemy >> (from + down_file) & 1))
+                w.pawn_capture(from, from + down_file);
             const int ahead = from + forward;
-            if (!board[ahead] && rank_of(ahead) == (white_to_move ? 7 : 0))
-                push_promotions(from, ahead);
+            if (rank_of(ahead) == (white_to_move ? 7 : 0) && !(occupied >> ahead & 1))
+                w.promotions(from, ahead);
             break;
         }
         default:
@@ -269,40 +289,65 @@ void generate_captures(uint64_t own_pieces, uint64_t occupied, bool white_to_mov
     }
 }
 
-}  // namespace
-
-void generate_moves(uint16_t minimum)
+// Castling and en passant, after the pieces' moves.
+template <bool keep_all>
+void generate_specials(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
 {
-    min_score = minimum;
-    const bool white_to_move = !(ply & 1);
-    const uint64_t enemy_attacks = ((ply & 1) ? white_block : black_block).attacked;
-    const uint64_t occupied = occupied_set();
-    const uint64_t own_pieces = side_set(white_to_move ? 0 : black_offset);
-
-    if (minimum > quiet_score)
-        generate_captures(own_pieces, occupied, white_to_move, enemy_attacks);
-    else
-        generate_piece_moves(own_pieces, white_to_move, enemy_attacks);
-
+    const uint64_t enemy_attacks = w.enemy_attacks;
     const uint8_t flags = position.castle_flags;
     if (flags && !(enemy_attacks >> own_block->king_square & 1)) {
         const int first = white_to_move ? 0 : 2;  // the side's short castling, then its long
         for (int i = first; i < first + 2; ++i) {
             const castling& c = castlings[i];
             if ((flags & c.right) && !(occupied & c.must_be_empty) && !(enemy_attacks >> c.passed & 1))
-                push_move(c.king_move, quiet_score);
+                w.write_always(c.king_move, quiet_score);
         }
     }
 
     const int ep = position.ep_square;
     if (ep) {
+        // An en-passant capture scores like a quiet move to its empty destination.
         const int own_pawn = white_to_move ? white_pawn : black_pawn;
         const int to = white_to_move ? ep + 1 : ep - 1;
+        unsigned score = quiet_score;
+        if (enemy_attacks >> to & 1)
+            score -= static_cast<unsigned>(piece_value[white_pawn]);
         if (file_of(ep) > 0 && board[ep - 8] == own_pawn)
-            generate_ep(ep - 8, to, enemy_attacks);
+            w.write((static_cast<unsigned>(ep - 8) * 64 + static_cast<unsigned>(to)) | special_bit, score);
         if (file_of(ep) < 7 && board[ep + 8] == own_pawn)
-            generate_ep(ep + 8, to, enemy_attacks);
+            w.write((static_cast<unsigned>(ep + 8) * 64 + static_cast<unsigned>(to)) | special_bit, score);
     }
+}
+
+template <bool keep_all>
+void generate_with(uint16_t minimum)
+{
+    const bool white_to_move = !(ply & 1);
+    const uint64_t occupied = occupied_set();
+    const uint64_t own = side_set(white_to_move ? 0 : black_offset);
+    move_writer<keep_all> w{move_stack.data() + move_sp, ((ply & 1) ? white_block : black_block).attacked,
+                            own, occupied & ~own, minimum};
+    if constexpr (keep_all) {
+        generate_piece_moves(w, occupied, white_to_move);
+    } else {
+        if (minimum > quiet_score)
+            generate_captures(w, occupied, white_to_move);
+        else
+            generate_piece_moves(w, occupied, white_to_move);
+    }
+    generate_specials(w, occupied, white_to_move);
+    move_sp = static_cast<int>(w.out - move_stack.data());
+}
+
+}  // namespace
+
+void generate_moves(uint16_t minimum)
+{
+    min_score = minimum;
+    if (minimum == 0)
+        generate_with<true>(minimum);
+    else
+        generate_with<false>(minimum);
 }
 
 int leaves_king_attacked(unsigned move)
