@@ -137,6 +137,50 @@ void compute_attack_sets()
     count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
 }
 
+namespace {
+
+// The squares one side attacks, without counting them.
+template <int offset>
+uint64_t side_reach(uint64_t occupied, const uint64_t* royal_reach, const uint64_t* knight_reach)
+{
+    const uint64_t* const sets = piece_squares.data() + offset;
+    const uint64_t pawns = sets[white_pawn];
+    uint64_t reach = offset == 0 ? ((pawns & ~file_h) << 9) | ((pawns & ~file_a) >> 7)
+                                 : ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9);
+    for (uint64_t pieces = sets[white_king]; pieces; pieces &= pieces - 1)
+        reach |= royal_reach[lowest_square(pieces)];
+    for (uint64_t pieces = sets[white_knight]; pieces; pieces &= pieces - 1)
+        reach |= knight_reach[lowest_square(pieces)];
+    const uint64_t queens = sets[white_queen];
+    for (uint64_t pieces = sets[white_bishop] | queens; pieces; pieces &= pieces - 1)
+        reach |= bishop_reach(lowest_square(pieces), occupied);
+    for (uint64_t pieces = sets[white_rook] | queens; pieces; pieces &= pieces - 1)
+        reach |= rook_reach(lowest_square(pieces), occupied);
+    return reach;
+}
+
+inline int highest_king(int offset)
+{
+    const uint64_t kings = piece_squares[white_king + offset];
+    return kings ? 63 - __builtin_clzll(kings) : 0;
+}
+
+}  // namespace
+
+void compute_reach_sets()
+{
+    const bool black_to_move = ply & 1;
+    own_block = black_to_move ? &black_block : &white_block;
+    enemy_block = black_to_move ? &white_block : &black_block;
+    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
+    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
+    const uint64_t occupied = occupied_set();
+    white_block.king_square = highest_king(0);
+    black_block.king_square = highest_king(black_offset);
+    enemy_block->attacked = black_to_move ? side_reach<0>(occupied, royal_reach, knight_reach)
+                                          : side_reach<black_offset>(occupied, royal_reach, knight_reach);
+}
+
 void compute_attacks()
 {
     sync_piece_squares();  // the board may have been written directly

@@ -95,6 +95,11 @@ void compute_attacks();
 // The search's version: everything but the `attacks` and `pawns_on_file`
 // bytes, which keep whatever they held; the search reads the bitboards.
 void compute_attack_sets();
+// Lighter still, for a node that generates moves but does not evaluate:
+// the block pointers, both K squares and the attacked squares of the side
+// that has just moved. Everything else in the blocks keeps a stale value
+// until the next full computation.
+void compute_reach_sets();
 
 inline bool is_attacked(const attack_block& side, int square) { return side.attacked >> square & 1; }
 // Valid right after computing the tables for the current position.

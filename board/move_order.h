@@ -32,6 +32,20 @@ inline bool make_if_legal(unsigned move)
     return false;
 }
 
+// The same for a move into a node that generates but does not evaluate:
+// the legality straight from the piece sets, then only what generation and
+// the check test read (compute_reach_sets).
+inline bool make_if_legal_to_generate(unsigned move)
+{
+    make_move(move);
+    if (!mover_left_in_check()) {
+        compute_reach_sets();
+        return true;
+    }
+    unmake_move();
+    return false;
+}
+
 // Whether any generated move of the side to move is legal; the attack
 // tables must describe the current position. The stack top is left as found.
 bool has_legal_move();
@@ -40,8 +54,10 @@ bool has_legal_move();
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
 // by one and the rest of the list is sorted only when more are needed.
-// On true the attack tables describe the position after the move.
+// On true the attack tables describe the position after the move, in full
+// or, with `to_generate`, as far as compute_reach_sets makes them.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
+template <bool to_generate = false>
 inline bool make_next_move(int mark, int& picked, unsigned& move)
 {
     while (move_sp > mark) {
@@ -51,7 +67,7 @@ inline bool make_next_move(int mark, int& picked, unsigned& move)
             sort_moves(mark, move_sp);
         ++picked;
         move = move_stack[--move_sp].move;
-        if (make_if_legal(move))
+        if (to_generate ? make_if_legal_to_generate(move) : make_if_legal(move))
             return true;
     }
     return false;

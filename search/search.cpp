@@ -103,11 +103,10 @@ int search(int depth, int alpha, int beta)
     unsigned best_move = 0;
     int picked = 0;
     unsigned move;
-    while (make_next_move(mark, picked, move)) {
-        int new_depth = in_check ? depth : depth - 1;
-        if (ply >= full_width_ply_limit)
-            new_depth = 0;
-        int value = new_depth > 0 ? -search(new_depth, -beta, -alpha) : -quiesce(-beta, -alpha);
+    const int child_depth = ply + 1 >= full_width_ply_limit ? 0 : in_check ? depth : depth - 1;
+    // A child that searches on only generates, so it needs no attack counts.
+    while (child_depth > 0 ? make_next_move<true>(mark, picked, move) : make_next_move(mark, picked, move)) {
+        int value = child_depth > 0 ? -search(child_depth, -beta, -alpha) : -quiesce(-beta, -alpha);
         if (value < -mate_threshold)
             ++value;  // one ply further from the mate
         unmake_move();

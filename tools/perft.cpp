@@ -30,7 +30,8 @@ void print_root_move(unsigned move)
         std::printf("=%c", "QRBN"[move_promotion(move)]);
 }
 
-// The attack tables describe the current position on entry.
+// The attack tables describe the current position on entry, as far as
+// generation reads them.
 uint64_t count_leaves(int depth)
 {
     const int mark = move_sp;
@@ -39,7 +40,7 @@ uint64_t count_leaves(int depth)
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
         if (depth > 1) {
-            if (make_if_legal(move)) {
+            if (make_if_legal_to_generate(move)) {
                 leaves += count_leaves(depth - 1);
                 unmake_move();
             }
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
         const int count = move_sp;
         for (int i = 0; i < count; ++i) {
             const unsigned move = move_stack[i].move;
-            if (!make_if_legal(move))
+            if (!make_if_legal_to_generate(move))
                 continue;
             const uint64_t leaves = depth > 1 ? count_leaves(depth - 1) : 1;
             unmake_move();
