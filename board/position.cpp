@@ -31,24 +31,27 @@ struct board_sums {
 std::array<board_sums, undo_stack_size> sums_before;
 
 // Copies of the keys and the square values with a row of zeros for the
-// empty square, so that a move updates both sums without a test.
-std::array<std::array<uint32_t, 64>, 13> square_keys;
-std::array<std::array<int32_t, 64>, 13> square_values;
+// empty square, so that a move updates both sums without a test; each
+// key beside its value, so that one address reaches both.
+struct square_sum {
+    uint32_t key;
+    int32_t value;
+};
+std::array<std::array<square_sum, 64>, 13> square_sums;
 
 inline void put_piece(int square, int code)
 {
     const int old = board[square];
-    board_key ^= square_keys[old][square] ^ square_keys[code][square];
-    board_value += square_values[code][square] - square_values[old][square];
+    board_key ^= square_sums[old][square].key ^ square_sums[code][square].key;
+    board_value += square_sums[code][square].value - square_sums[old][square].value;
     const uint64_t bit = uint64_t{1} << square;
     piece_squares[old] ^= bit;
     piece_squares[code] ^= bit;
     board[square] = static_cast<uint8_t>(code);
 }
 
-}  // namespace
-
-void make_move(unsigned move)
+// Castling, promotion, en passant and a double step that opens en passant.
+[[gnu::noinline]] void make_special_move(unsigned move)
 {
     const unsigned to = move_to(move);
     const unsigned from = move_from(move);
@@ -124,6 +127,61 @@ void make_move(unsigned move)
     undo_sp = static_cast<int>(top - undo_stack.data());
 }
 
+}  // namespace
+
+// Most moves are plain: one piece from one square to another, perhaps
+// capturing. They write the same record as the general path, with the
+// sums and sets updated in one go.
+void make_move(unsigned move)
+{
+    if (move & special_bit) {
+        make_special_move(move);
+        return;
+    }
+    const unsigned to = move_to(move);
+    const unsigned from = move_from(move);
+    const unsigned piece = board[from], victim = board[to];
+    uint8_t* top = undo_stack.data() + undo_sp;
+    sums_before[undo_sp] = {board_key, board_value};
+    *top++ = undo_record_start;
+    if (position.ep_square) {
+        top[0] = position.ep_square;
+        top[1] = ep_square_location;
+        top += 2;
+        position.ep_square = 0;
+    }
+    ++ply;
+    if (victim || piece == white_pawn || piece == black_pawn) {
+        top[0] = position.irreversible_ply;
+        top[1] = irreversible_ply_location;
+        top += 2;
+        position.irreversible_ply = static_cast<uint8_t>(ply);
+    }
+    top[0] = static_cast<uint8_t>(victim);
+    top[1] = static_cast<uint8_t>(to);
+    top[2] = static_cast<uint8_t>(piece);
+    top[3] = static_cast<uint8_t>(from);
+    top += 4;
+    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
+                     &taken = square_sums[victim][to];
+    board_key ^= leaving.key ^ arriving.key ^ taken.key;
+    board_value += arriving.value - leaving.value - taken.value;
+    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+    piece_squares[victim] ^= to_bit;
+    piece_squares[empty_square] ^= from_bit;
+    piece_squares[piece] ^= from_bit | to_bit;
+    board[to] = static_cast<uint8_t>(piece);
+    board[from] = empty_square;
+    const unsigned mask = castle_mask[from] | castle_mask[to];
+    if (position.castle_flags & mask) {
+        top[0] = position.castle_flags;
+        top[1] = castle_flags_location;
+        top += 2;
+        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~mask);
+    }
+    undo_sp = static_cast<int>(top - undo_stack.data());
+}
+
 void unmake_move()
 {
     uint8_t* const bytes = position_bytes();
@@ -161,7 +219,7 @@ void sync_key()
 {
     for (int code = 1; code <= 12; ++code)
         for (int square = 0; square < square_count; ++square)
-            square_keys[code][square] = zobrist[(code - 1) * 64 + square];
+            square_sums[code][square].key = zobrist[(code - 1) * 64 + square];
     board_key = compute_hash() ^ (ply & 1 ? 0u : 1u);
 }
 
@@ -178,7 +236,8 @@ int32_t sum_board_value()
 void sync_board_value()
 {
     for (int code = 1; code <= 12; ++code)
-        square_values[code] = piece_square_value[code - 1];
+        for (int square = 0; square < square_count; ++square)
+            square_sums[code][square].value = piece_square_value[code - 1][square];
     board_value = sum_board_value();
 }
 
