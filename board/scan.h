@@ -128,6 +128,20 @@ inline uint64_t occupied_squares()
 
 inline int lowest_square(uint64_t squares) { return __builtin_ctzll(squares); }
 
+// The number of squares in a set: one instruction where the machine has it,
+// else a few shifts and masks in line, cheaper than the library's call.
+inline int count_squares(uint64_t squares)
+{
+#if defined(__POPCNT__)
+    return __builtin_popcountll(squares);
+#else
+    squares -= (squares >> 1) & 0x5555555555555555;
+    squares = (squares & 0x3333333333333333) + ((squares >> 2) & 0x3333333333333333);
+    squares = (squares + (squares >> 4)) & 0x0F0F0F0F0F0F0F0F;
+    return static_cast<int>((squares * 0x0101010101010101) >> 56);
+#endif
+}
+
 // Bit s is set when square s holds a white piece (codes 1 to 6).
 inline uint64_t white_squares();
 // Bit s is set when square s holds the piece `code`.

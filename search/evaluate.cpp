@@ -43,8 +43,8 @@ static_assert([] {
 
 int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
 {
-    return __builtin_popcountll(squares & planes[0]) + 2 * __builtin_popcountll(squares & planes[1]) +
-           4 * __builtin_popcountll(squares & planes[2]);
+    return count_squares(squares & planes[0]) + 2 * count_squares(squares & planes[1]) +
+           4 * count_squares(squares & planes[2]);
 }
 
 // + the bonus of every square where White has more attackers, - the
@@ -74,7 +74,7 @@ constexpr std::array<uint64_t, 256> make_file_squares()
 }
 constexpr std::array<uint64_t, 256> file_squares = make_file_squares();
 
-int count_on_files(uint64_t pawns, unsigned files) { return __builtin_popcountll(pawns & file_squares[files & 0xFF]); }
+int count_on_files(uint64_t pawns, unsigned files) { return count_squares(pawns & file_squares[files & 0xFF]); }
 
 // A bit per file that holds any of `pawns`.
 unsigned files_of(uint64_t pawns)
