@@ -13,13 +13,15 @@ void sort_moves(int first, int last)
 
 void lift_best_move(int first, int last)
 {
+    // Two plain passes, which the compiler turns into wide compares: the
+    // highest key, then where it stands (keys within a list are distinct).
+    const move_entry* const entries = move_stack.data();
+    uint32_t best_key = 0;
+    for (int i = first; i < last; ++i)
+        best_key = std::max(best_key, order_key(entries[i]));
     int best = last - 1;
-    uint32_t best_key = order_key(move_stack[best]);
-    for (int i = first; i < last - 1; ++i)
-        if (order_key(move_stack[i]) > best_key) {
-            best = i;
-            best_key = order_key(move_stack[i]);
-        }
+    while (order_key(entries[best]) != best_key)
+        --best;
     std::swap(move_stack[best], move_stack[last - 1]);
 }
 
