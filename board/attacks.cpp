@@ -14,26 +14,6 @@ std::array<int8_t, 129> knight_step;
 
 namespace {
 
-// Each square a king step or a knight jump from s.
-struct leaper_tables {
-    uint64_t king[64];
-    uint64_t knight[64];
-};
-
-constexpr leaper_tables make_leaper_tables()
-{
-    leaper_tables leapers{};
-    for (int s = 0; s < 64; ++s)
-        for (int k = 0; k < 8; ++k) {
-            if (king_dirs[s] & (1u << k))
-                leapers.king[s] |= uint64_t{1} << (s + king_steps[k]);
-            if (knight_dirs[s] & (1u << k))
-                leapers.knight[s] |= uint64_t{1} << (s + knight_steps[k]);
-        }
-    return leapers;
-}
-constexpr leaper_tables leapers = make_leaper_tables();
-
 // Attack counts of one side as bit planes, kept in registers while the
 // pieces are visited: adding a set of squares is a ripple-carry addition.
 struct count_planes {
@@ -130,8 +110,8 @@ void compute_attack_sets()
         enemy_block = &black_block;
     }
     // In knightmate the royal K jumps and the N steps.
-    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
-    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
+    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
+    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
     const uint64_t occupied = occupied_set();
     count_side<0>(white_block, occupied, royal_reach, knight_reach);
     count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
@@ -172,8 +152,8 @@ void compute_reach_sets()
     const bool black_to_move = ply & 1;
     own_block = black_to_move ? &black_block : &white_block;
     enemy_block = black_to_move ? &white_block : &black_block;
-    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
-    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
+    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
+    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
     const uint64_t occupied = occupied_set();
     white_block.king_square = highest_king(0);
     black_block.king_square = highest_king(black_offset);
@@ -208,8 +188,8 @@ bool mover_left_in_check()
     const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
     const uint64_t target = uint64_t{1} << king;
     const uint64_t occupied = occupied_set();
-    const uint64_t* const royal_reach = knightmate ? leapers.knight : leapers.king;
-    const uint64_t* const knight_reach = knightmate ? leapers.king : leapers.knight;
+    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
+    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
 
     const uint64_t pawns = attackers[white_pawn];
     const uint64_t pawn_reach = white_moved ? ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9)

@@ -81,6 +81,26 @@ constexpr ray_tables make_ray_tables()
 }
 inline constexpr ray_tables rays = make_ray_tables();
 
+// Each square a king step or a knight jump from s.
+struct leaper_tables {
+    uint64_t king[64];
+    uint64_t knight[64];
+};
+
+constexpr leaper_tables make_leaper_tables()
+{
+    leaper_tables leapers{};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 8; ++k) {
+            if (king_dirs[s] & (1u << k))
+                leapers.king[s] |= uint64_t{1} << (s + king_steps[k]);
+            if (knight_dirs[s] & (1u << k))
+                leapers.knight[s] |= uint64_t{1} << (s + knight_steps[k]);
+        }
+    return leapers;
+}
+inline constexpr leaper_tables leaper_squares = make_leaper_tables();
+
 // The first piece on ray k from `square`, or -1 when the ray is empty.
 inline int first_piece_on_ray(int square, int k, uint64_t occupied)
 {

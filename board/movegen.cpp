@@ -230,45 +230,72 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
 
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
+// Pieces with nothing to take are passed over after one look at their
+// reach, and pawns with nothing to take or promote are not visited at all.
 void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
 {
+    constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
+    constexpr uint64_t first_rank = 0x0101010101010101;
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t enemy = w.enemy;
-    auto capture_steps = [&](int from, unsigned dirs, const int8_t* steps, unsigned mover_value) {
+    const uint64_t pawns = piece_squares[white_pawn + own_offset];
+    const uint64_t busy_pawns =
+        pawns & (white_to_move ? ((enemy >> 9) & ~file_h) | ((enemy << 7) & ~file_a) |
+                                     ((first_rank << 6) & ~(occupied >> 1))
+                               : ((enemy >> 7) & ~file_h) | ((enemy << 9) & ~file_a) |
+                                     ((first_rank << 1) & ~(occupied << 1)));
+    // The captures of a piece, in the order of its directions; one target
+    // needs no order.
+    auto capture_steps = [&](int from, uint64_t targets, unsigned dirs, const int8_t* steps,
+                             unsigned mover_value) {
+        if (!(targets & (targets - 1))) {
+            if (targets)
+                w.scored(from, lowest_square(targets), mover_value);
+            return;
+        }
         for (; dirs; dirs &= dirs - 1) {
             const int to = from + steps[__builtin_ctz(dirs)];
             if (enemy >> to & 1)
                 w.scored(from, to, mover_value);
         }
     };
-    for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
+    auto capture_along = [&](int from, uint64_t targets, unsigned dirs, unsigned mover_value) {
+        if (!(targets & (targets - 1))) {
+            if (targets)
+                w.scored(from, lowest_square(targets), mover_value);
+            return;
+        }
+        w.first_on_rays(from, dirs, targets, mover_value);
+    };
+    for (uint64_t pieces = (w.own & ~pawns) | busy_pawns; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
             if (royal_jumps)
-                capture_steps(from, knight_dirs[from], knight_steps, 0);
+                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps, 0);
             else
-                capture_steps(from, king_dirs[from], king_steps, 0);
+                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps, 0);
             break;
         case white_queen:
-            w.first_on_rays(from, king_dirs[from],
-                            (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
-                            piece_value[white_queen]);
+            capture_along(from, (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
+                          king_dirs[from], piece_value[white_queen]);
             break;
         case white_rook:
-            w.first_on_rays(from, king_dirs[from] & rook_directions, rook_reach(from, occupied) & enemy,
-                            piece_value[white_rook]);
+            capture_along(from, rook_reach(from, occupied) & enemy, king_dirs[from] & rook_directions,
+                          piece_value[white_rook]);
             break;
         case white_bishop:
-            w.first_on_rays(from, king_dirs[from] & bishop_directions,
-                            bishop_reach(from, occupied) & enemy, piece_value[white_bishop]);
+            capture_along(from, bishop_reach(from, occupied) & enemy, king_dirs[from] & bishop_directions,
+                          piece_value[white_bishop]);
             break;
         case white_knight:
             if (royal_jumps)
-                capture_steps(from, king_dirs[from], king_steps, piece_value[white_knight]);
+                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps,
+                              piece_value[white_knight]);
             else
-                capture_steps(from, knight_dirs[from], knight_steps, piece_value[white_knight]);
+                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps,
+                              piece_value[white_knight]);
             break;
         case white_pawn: {
             const int file = file_of(from);
