@@ -201,3 +201,47 @@ bool mover_left_in_check()
            (rook_reach(king, occupied) & (attackers[white_rook] | queens)) ||
            (bishop_reach(king, occupied) & (attackers[white_bishop] | queens));
 }
+
+namespace {
+
+// The squares strictly between two squares on one line, else none.
+struct between_table {
+    uint64_t squares[64][64];
+};
+
+constexpr between_table make_between_table()
+{
+    between_table between{};
+    for (int s = 0; s < 64; ++s)
+        for (int k = 0; k < 8; ++k) {
+            uint64_t passed = 0;
+            for (int t = s; king_dirs[t] & (1u << k);) {
+                t += king_steps[k];
+                between.squares[s][t] = passed;
+                passed |= uint64_t{1} << t;
+            }
+        }
+    return between;
+}
+constexpr between_table between = make_between_table();
+
+}  // namespace
+
+uint64_t pinned_pieces()
+{
+    const bool black_to_move = ply & 1;
+    const int own_offset = black_to_move ? black_offset : 0, enemy_offset = black_offset - own_offset;
+    const uint64_t kings = piece_squares[white_king + own_offset];
+    const int king = kings ? 63 - __builtin_clzll(kings) : 0;
+    const uint64_t* const enemy = piece_squares.data() + enemy_offset;
+    const uint64_t own = side_set(own_offset), occupied = occupied_set();
+    uint64_t snipers = (rook_reach(king, 0) & (enemy[white_rook] | enemy[white_queen])) |
+                       (bishop_reach(king, 0) & (enemy[white_bishop] | enemy[white_queen]));
+    uint64_t pinned = 0;
+    for (; snipers; snipers &= snipers - 1) {
+        const uint64_t between_pieces = between.squares[king][lowest_square(snipers)] & occupied;
+        if (between_pieces && !(between_pieces & (between_pieces - 1)))
+            pinned |= between_pieces & own;
+    }
+    return pinned;
+}

@@ -129,3 +129,7 @@ inline bool mover_in_check() { return is_attacked(*own_block, enemy_block->king_
 // The same answer straight from the board, without building the tables:
 // for the last ply of a perft, where nothing else needs them.
 bool mover_left_in_check();
+// The side to move's pieces that stand alone between its K and an enemy
+// rook, bishop or queen. When the side is not in check, a move that is not
+// special and moves neither the K nor one of these keeps the K safe.
+uint64_t pinned_pieces();

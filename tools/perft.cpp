@@ -37,18 +37,28 @@ uint64_t count_leaves(int depth)
     const int mark = move_sp;
     generate_moves(0);
     uint64_t leaves = 0;
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
-        if (depth > 1) {
+    if (depth > 1) {
+        while (move_sp > mark) {
+            const unsigned move = move_stack[--move_sp].move;
             if (make_if_legal_to_generate(move)) {
                 leaves += count_leaves(depth - 1);
                 unmake_move();
             }
-        } else {
-            make_move(move);
-            leaves += !mover_left_in_check();
-            unmake_move();
         }
+        return leaves;
+    }
+    // The last ply: every move is made; the full test is needed only for
+    // the moves that pinned_pieces does not vouch for.
+    const uint64_t needs_test = side_to_move_in_check() ? ~uint64_t{0}
+                                                        : pinned_pieces() | uint64_t{1} << own_block->king_square;
+    while (move_sp > mark) {
+        const unsigned move = move_stack[--move_sp].move;
+        make_move(move);
+        if ((needs_test >> move_from(move) & 1) || (move & special_bit))
+            leaves += !mover_left_in_check();
+        else
+            ++leaves;
+        unmake_move();
     }
     return leaves;
 }
