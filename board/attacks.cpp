@@ -1,6 +1,7 @@
 #include "board/attacks.h"
 
 #include <cstring>
+#include <utility>
 
 #include "board/position.h"
 #include "board/scan.h"
@@ -159,6 +160,26 @@ void compute_reach_sets()
     black_block.king_square = highest_king(black_offset);
     enemy_block->attacked = black_to_move ? side_reach<0>(occupied, royal_reach, knight_reach)
                                           : side_reach<black_offset>(occupied, royal_reach, knight_reach);
+}
+
+bool attack_sets_current(bool counts)
+{
+    const attack_block white = white_block, black = black_block;
+    const attack_block* const own = own_block;
+    compute_attack_sets();
+    if (own != own_block || white.king_square != white_block.king_square ||
+        black.king_square != black_block.king_square || enemy_block->attacked != (own == &white_block ? black : white).attacked)
+        return false;
+    if (!counts)
+        return true;
+    for (const auto& [kept, fresh] : {std::pair{&white, &white_block}, std::pair{&black, &black_block}}) {
+        if (kept->attacked != fresh->attacked || kept->pawns != fresh->pawns || kept->rooks != fresh->rooks)
+            return false;
+        for (int i = 0; i < 5; ++i)
+            if (kept->count_bits[i] != fresh->count_bits[i])
+                return false;
+    }
+    return true;
 }
 
 void compute_attacks()

@@ -120,6 +120,10 @@ void compute_attack_sets();
 // that has just moved. Everything else in the blocks keeps a stale value
 // until the next full computation.
 void compute_reach_sets();
+// For the self-checks: whether the blocks hold what compute_attack_sets
+// writes for the current position, all of it or (counts false) what
+// compute_reach_sets keeps. Afterwards they hold all of it.
+bool attack_sets_current(bool counts);
 
 inline bool is_attacked(const attack_block& side, int square) { return side.attacked >> square & 1; }
 // Valid right after computing the tables for the current position.

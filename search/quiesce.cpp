@@ -12,7 +12,7 @@ int quiesce(int alpha, int beta)
     const uint32_t key = current_key();
     hash_history[ply] = key;
 #ifdef TOVELIN_CHECKS
-    if (key != compute_hash() || board_value != sum_board_value())
+    if (key != compute_hash() || board_value != sum_board_value() || !attack_sets_current(true))
         std::abort();
 #endif
     int best = evaluate_from(board_value, key);

@@ -65,7 +65,7 @@ int search(int depth, int alpha, int beta)
 #ifdef TOVELIN_CHECKS
     const std::array<uint64_t, 13> kept_sets = piece_squares;
     sync_piece_squares();
-    if (key != compute_hash() || kept_sets != piece_squares)
+    if (key != compute_hash() || kept_sets != piece_squares || !attack_sets_current(false))
         std::abort();
 #endif
     hash_history[ply] = key;
