@@ -94,34 +94,71 @@ int search(int depth, int alpha, int beta)
     // Step 3. Generate, with the hinted move lifted above all others.
     const bool in_check = side_to_move_in_check();
     const int mark = move_sp;
-    history[hint] |= hint_bits;
-    generate_moves(0);
-    history[hint] &= static_cast<uint16_t>(~hint_bits);
+    const int child_depth = ply + 1 >= full_width_ply_limit ? 0 : in_check ? depth : depth - 1;
+    // Quiescence leaves the history as it finds it. So when the children
+    // only quiesce and no move is hinted, a capture that outscores every
+    // move but the captures (quiet_score | history_limit at most) is the
+    // node's first move before the rest of its list exists, and the rest is
+    // made, just as it would have been, only when that capture does not cut.
+    unsigned first_move = 0;
+    if (child_depth == 0 && !hint) {
+        generate_moves(quiescence_min_score);
+        if (move_sp > mark) {
+            lift_best_move(mark, move_sp);
+            if (move_stack[move_sp - 1].score >= quiescence_min_score)
+                first_move = move_stack[move_sp - 1].move;
+        }
+        move_sp = mark;
+    }
+    if (!first_move) {
+        history[hint] |= hint_bits;
+        generate_moves(0);
+        history[hint] &= static_cast<uint16_t>(~hint_bits);
+    }
 
     // Step 4. Search every legal move; checks are not counted against depth.
     int best = -infinite_score;
     unsigned best_move = 0;
     int picked = 0;
     unsigned move;
-    const int child_depth = ply + 1 >= full_width_ply_limit ? 0 : in_check ? depth : depth - 1;
-    // A child that searches on only generates, so it needs no attack counts.
-    while (child_depth > 0 ? make_next_move<true>(mark, picked, move) : make_next_move(mark, picked, move)) {
+    // Searches the move just made and takes it back; true on a cutoff.
+    auto cuts_off = [&](unsigned made) {
         int value = child_depth > 0 ? -search(child_depth, -beta, -alpha) : -quiesce(-beta, -alpha);
         if (value < -mate_threshold)
             ++value;  // one ply further from the mate
         unmake_move();
         if (value > best) {
             best = value;
-            best_move = move;
+            best_move = made;
             if (value > alpha) {
                 alpha = value;
-                if (value >= beta) {
-                    move_sp = mark;
-                    break;
-                }
+                if (value >= beta)
+                    return true;
             }
         }
+        return false;
+    };
+    bool cut = false;
+    if (first_move) {
+        picked = 1;
+        cut = make_if_legal(first_move) && cuts_off(first_move);
+        if (!cut) {
+            // The rest of the list: everything but the move tried, from the
+            // node's own attack sets.
+            compute_reach_sets();
+            generate_moves(0);
+            for (int i = mark; i < move_sp; ++i)
+                if (move_stack[i].move == first_move) {
+                    move_stack[i] = move_stack[--move_sp];
+                    break;
+                }
+        }
     }
+    // A child that searches on only generates, so it needs no attack counts.
+    while (!cut && (child_depth > 0 ? make_next_move<true>(mark, picked, move) : make_next_move(mark, picked, move)))
+        cut = cuts_off(move);
+    if (cut)
+        move_sp = mark;
     int result = best;
     if (best == -infinite_score) {
         result = in_check ? mated_score : 0;
