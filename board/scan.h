@@ -128,11 +128,12 @@ inline uint64_t occupied_squares()
 
 inline int lowest_square(uint64_t squares) { return __builtin_ctzll(squares); }
 
-// The number of squares in a set: one instruction where the machine has it,
-// else a few shifts and masks in line, cheaper than the library's call.
+// The number of squares in a set: one instruction where the machine has it
+// (WebAssembly always does), else a few shifts and masks in line, cheaper
+// than the library's call.
 inline int count_squares(uint64_t squares)
 {
-#if defined(__POPCNT__)
+#if defined(__POPCNT__) || defined(__wasm__)
     return __builtin_popcountll(squares);
 #else
     squares -= (squares >> 1) & 0x5555555555555555;
