@@ -21,23 +21,20 @@ struct count_planes {
     uint64_t bit0, bit1, bit2, bit3, bit4;
 };
 
-// Most squares have one or two attackers, so the carry rarely travels far.
+// Most squares have one or two attackers: the first carry is taken without
+// a test (a test there would go either way, and be guessed wrong often),
+// and the rarely needed higher planes only after one.
 inline void add_reach(count_planes& counts, uint64_t reach)
 {
-    uint64_t carry = counts.bit0 & reach;
+    const uint64_t carry0 = counts.bit0 & reach;
     counts.bit0 ^= reach;
-    if (!carry)
-        return;
-    reach = carry;
-    carry = counts.bit1 & reach;
-    counts.bit1 ^= reach;
+    uint64_t carry = counts.bit1 & carry0;
+    counts.bit1 ^= carry0;
     if (!carry)
         return;
     reach = carry;
     carry = counts.bit2 & reach;
     counts.bit2 ^= reach;
-    if (!carry)
-        return;
     reach = carry;
     carry = counts.bit3 & reach;
     counts.bit3 ^= reach;
