@@ -1,5 +1,9 @@
 #include "interface/start_up.h"
 
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
 #include "board/position.h"
 #include "board/setup.h"
 #include "interface/clock.h"
@@ -31,4 +35,35 @@ void reset_engine()
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;
+}
+
+namespace {
+
+// An interrupt never ends the program or a search.
+void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_interrupt); }
+
+void print_banner()
+{
+    std::fputs("\n"
+               "Tovelin 1.4.3\n"
+               "In addition to normal chess this version also\n"
+               "plays the Knightmate chess variant.\n"
+               "\n"
+               "Type 'help' for a list of commands\n"
+               "\n",
+               stdout);
+}
+
+}  // namespace
+
+void start_run(int argc, char** argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    std::setvbuf(stdin, nullptr, _IONBF, 0);
+    reset_engine();
+    print_banner();
+    std::signal(SIGINT, ignore_interrupt);
+    // The last argument decides.
+    for (int i = 1; i < argc; ++i)
+        book_enabled = std::strcmp(argv[i], "-book") == 0;
 }
