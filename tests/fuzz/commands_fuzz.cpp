@@ -1,0 +1,105 @@
+// libFuzzer target: arbitrary bytes as the lines of a session, run through
+// the command loop in-process, as one pass of tovelin.cpp's loop per line.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "board/position.h"
+#include "board/text.h"
+#include "interface/commands.h"
+#include "interface/computer.h"
+#include "interface/start_up.h"
+#include "search/search.h"
+
+namespace {
+
+// The limits that keep one input quick. The search stops only between its
+// iterations, so the depth and the time of the next search are held small
+// after every line (a clock line or "sd" may have raised them).
+constexpr int32_t fuzz_max_depth = 2;
+constexpr int32_t fuzz_move_time = 2;  // milliseconds
+constexpr int fuzz_test_depth = 3;
+
+// A position with many pawns one step from promotion on both sides can make
+// even a depth-1 search run for minutes: the capture search has no depth
+// limit, tries every promotion, and nothing interrupts it. Games do not reach
+// such positions; the fuzzer, by "fen" or "setboard", reaches them at once.
+// An input that puts more than this many such pawns on the board is not run
+// further.
+constexpr int max_promoting_pawns = 6;
+
+int promoting_pawns()
+{
+    int count = 0;
+    for (int square = 0; square < square_count; ++square)
+        count += (board[square] == white_pawn && rank_of(square) == 6) ||
+                 (board[square] == black_pawn && rank_of(square) == 1);
+    return count;
+}
+
+std::string_view first_word(std::string_view line)
+{
+    size_t start = 0;
+    while (start < line.size() && is_blank(line[start]))
+        ++start;
+    size_t end = start;
+    while (end < line.size() && !is_blank(line[end]))
+        ++end;
+    return line.substr(start, end - start);
+}
+
+// Whether the line is run at all.
+bool runs(std::string_view line)
+{
+    const std::string_view word = first_word(line);
+    // "quit" ends the process with std::exit, which would end the fuzzer.
+    if (word == "quit")
+        return false;
+    // "test N" searches to N plies whatever "sd" says.
+    int depth;
+    if (word == "test" && scan_numbers(line, &depth, 1) == 1 && depth > fuzz_test_depth)
+        return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // What the engine prints is not looked at; writing it costs time.
+    if (!std::freopen("/dev/null", "w", stdout))
+        return 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    reset_engine();
+    clear_search_memory();
+    max_depth = std::min(max_depth, fuzz_max_depth);
+    move_time = std::min(move_time, fuzz_move_time);
+    if (size == 0)
+        return 0;  // fmemopen refuses an empty buffer
+
+    // The real reader splits the bytes into lines.
+    std::FILE* input = fmemopen(const_cast<uint8_t*>(data), size, "r");
+    if (!input)
+        return 0;
+    char line[line_size];
+    for (int length; (length = read_line(line, input)) >= 0;) {
+        const std::string_view text(line, static_cast<size_t>(length));
+        if (!runs(text))
+            continue;
+        const bool had_word = dispatch_line(text);
+        max_depth = std::min(max_depth, fuzz_max_depth);
+        move_time = std::min(move_time, fuzz_move_time);
+        if (promoting_pawns() > max_promoting_pawns)
+            break;
+        if (had_word)
+            computer_move_loop();
+    }
+    std::fclose(input);
+    return 0;
+}
