@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "board/position.h"
@@ -64,6 +65,18 @@ bool runs(std::string_view line)
     return true;
 }
 
+// What every line must leave: the game record holds the key of the position
+// on the board, the kept key agrees with it, and the game is within its
+// room. (The kept board value may lag after an undo: each search sums it
+// afresh at its root, and checks it under TOVELIN_CHECKS.)
+void check_game_state()
+{
+    const uint32_t key = compute_hash();
+    if (ply < 0 || ply > game_ply_limit || undo_sp < 0 || undo_sp > undo_game_room || hash_history[ply] != key ||
+        current_key() != key)
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -99,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         if (had_word)
             computer_move_loop();
+        check_game_state();
     }
     std::fclose(input);
     return 0;
