@@ -23,21 +23,33 @@ constexpr int32_t fuzz_max_depth = 2;
 constexpr int32_t fuzz_move_time = 2;  // milliseconds
 constexpr int fuzz_test_depth = 3;
 
-// A position with many pawns one step from promotion on both sides can make
-// even a depth-1 search run for minutes: the capture search has no depth
-// limit, tries every promotion, and nothing interrupts it. Games do not reach
-// such positions; the fuzzer, by "fen" or "setboard", reaches them at once.
-// An input that puts more than this many such pawns on the board is not run
-// further.
-constexpr int max_promoting_pawns = 6;
+// The known limit of the engine: the capture search has no depth limit and
+// tries every promotion, and nothing interrupts a search, so a board crowded
+// with pieces that can take one another, or with pawns about to promote, can
+// make even a depth-1 search run for minutes. Games do not reach such
+// positions; "fen" and "setboard" reach them at once. Measured in this build
+// ("test 1" then "test 2"): 2 such pawns a side with all the pieces, 6 s;
+// 8 queens a side, 7 s; 15 rooks a side, over a minute. An input stops at the
+// first line after which a side has more of a kind of piece than the start
+// position plus one promotion, or more than 2 pawns in all stand one step
+// from promotion (white on the 7th rank, black on the 2nd).
+constexpr int max_promoting_pawns = 2;
+constexpr int max_pieces_of_kind[black_offset + 1] = {0, 1, 2, 3, 3, 3, 8};  // by white code
 
-int promoting_pawns()
+bool beyond_known_limit()
 {
-    int count = 0;
-    for (int square = 0; square < square_count; ++square)
-        count += (board[square] == white_pawn && rank_of(square) == 6) ||
-                 (board[square] == black_pawn && rank_of(square) == 1);
-    return count;
+    int pieces[black_offset * 2 + 1] = {};
+    int promoting_pawns = 0;
+    for (int square = 0; square < square_count; ++square) {
+        const int code = board[square];
+        ++pieces[code];
+        promoting_pawns += (code == white_pawn && rank_of(square) == 6) ||
+                           (code == black_pawn && rank_of(square) == 1);
+    }
+    for (int code = white_queen; code <= white_knight; ++code)
+        if (pieces[code] > max_pieces_of_kind[code] || pieces[code + black_offset] > max_pieces_of_kind[code])
+            return true;
+    return promoting_pawns > max_promoting_pawns;
 }
 
 std::string_view first_word(std::string_view line)
@@ -108,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const bool had_word = dispatch_line(text);
         max_depth = std::min(max_depth, fuzz_max_depth);
         move_time = std::min(move_time, fuzz_move_time);
-        if (promoting_pawns() > max_promoting_pawns)
+        if (beyond_known_limit())
             break;
         if (had_word)
             computer_move_loop();
