@@ -20,6 +20,23 @@ namespace {
 
 std::string book_path;
 constexpr int book_plies = 4;  // lookups along the book's own line
+// Inputs of odd length are loaded into a small book, so that a load fills it
+// and merges as it goes, as a full region would.
+constexpr int32_t small_capacity = 24;
+
+// The records are sorted and merged: each (position, move) once, counted.
+bool is_compact()
+{
+    const book_entry* const records = book_records();
+    for (int32_t i = 0; i < book_size; ++i)
+        if (records[i].count == 0 || (i > 0 && compare_book_entries(records[i - 1], records[i]) >= 0))
+            return false;
+    return book_size <= book_capacity;
+}
+
+// What the table finds once the book has ended: nothing but zeros.
+const unsigned char zero_table[sizeof(tt_entry) * tt_slots] = {};
+bool table_is_clear() { return std::memcmp(shared_region, zero_table, sizeof zero_table) == 0; }
 
 // Whether `move` is one of the legal moves of the side to move.
 bool is_legal(unsigned move)
@@ -54,14 +71,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file)
         return 0;
     const bool written = std::fwrite(data, 1, size, file) == size;
-    if (std::fclose(file) != 0 || !written)
+    if (std::fclose(file) != 0 || !written) {
+        std::remove(book_path.c_str());
         return 0;
+    }
 
     // Loading plays every line from the start position and takes it back.
     const position_record before = position;
     const int32_t before_ply = ply, before_undo_sp = undo_sp;
+    book_capacity = size % 2 ? small_capacity : region_records;
     load_book(book_path.c_str());
-    if (std::memcmp(&before, &position, sizeof position) != 0 || ply != before_ply || undo_sp != before_undo_sp)
+    std::remove(book_path.c_str());  // none is left behind when the fuzzer is stopped
+    if (std::memcmp(&before, &position, sizeof position) != 0 || ply != before_ply || undo_sp != before_undo_sp ||
+        !is_compact())
         std::abort();
     // Twice in the start position (a lookup draws from the generator and
     // must leave the position alone), then along the line it gives.
@@ -76,5 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hash_history[ply] = compute_hash();
     }
     clear_search_memory();
+    book_capacity = region_records;
+    if (!table_is_clear())
+        std::abort();
     return 0;
 }
