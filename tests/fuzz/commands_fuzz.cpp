@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "board/position.h"
 #include "board/text.h"
 #include "interface/commands.h"
 #include "interface/computer.h"
+#include "interface/settings.h"
 #include "interface/start_up.h"
 #include "search/search.h"
 
@@ -91,6 +94,12 @@ void check_game_state()
 
 }  // namespace
 
+// An input whose first line is "-book" runs as "tovelin -book" started in a
+// folder with a small book.txt (TOVELIN_BOOK_DIR), so that "new" loads it.
+// The working directory is changed for that input only: libFuzzer names its
+// corpus and artifact paths from its own.
+constexpr std::string_view book_option = "-book";
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // What the engine prints is not looked at; writing it costs time.
@@ -113,7 +122,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!input)
         return 0;
     char line[line_size];
-    for (int length; (length = read_line(line, input)) >= 0;) {
+    int length = read_line(line, input);
+    char saved_directory[4096];
+    const bool in_book_folder = length >= 0 && std::string_view(line, static_cast<size_t>(length)) == book_option &&
+                                getcwd(saved_directory, sizeof saved_directory) && chdir(TOVELIN_BOOK_DIR) == 0;
+    if (in_book_folder) {
+        book_enabled = 1;
+        length = read_line(line, input);
+    }
+    for (; length >= 0; length = read_line(line, input)) {
         const std::string_view text(line, static_cast<size_t>(length));
         if (!runs(text))
             continue;
@@ -127,5 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check_game_state();
     }
     std::fclose(input);
+    if (in_book_folder && chdir(saved_directory) != 0)
+        std::abort();
     return 0;
 }
