@@ -21,9 +21,15 @@ namespace {
 
 // The limits that keep one input quick. The search stops only between its
 // iterations, so the depth and the time of the next search are held small
-// after every line (a clock line or "sd" may have raised them).
+// after every line (a clock line or "sd" may have raised them). The search's
+// clock is one that moves a millisecond at each reading, so that an input
+// searches alike on every run, however loaded the machine: with 3 ms a
+// search reaches depth 2 (it reads the clock at its start and twice after
+// each iteration); with less, a clock line's budget stops it after depth 1.
 constexpr int32_t fuzz_max_depth = 2;
-constexpr int32_t fuzz_move_time = 2;  // milliseconds
+constexpr int32_t fuzz_move_time = 3;  // milliseconds of that clock
+int64_t fuzz_clock_now;
+int64_t fuzz_clock() { return ++fuzz_clock_now; }
 constexpr int fuzz_test_depth = 3;
 
 // The known limit of the engine: the capture search has no depth limit and
@@ -112,6 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     reset_engine();
     clear_search_memory();
+    clock_ms = fuzz_clock;
+    fuzz_clock_now = 0;
     max_depth = std::min(max_depth, fuzz_max_depth);
     move_time = std::min(move_time, fuzz_move_time);
     if (size == 0)
