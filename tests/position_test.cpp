@@ -78,6 +78,57 @@ TEST(MakeUnmake, RestoresEveryByteAndPly)
     }
 }
 
+// The squares of each code as the board shows them, entry 0 the empty ones.
+std::array<uint64_t, 13> sets_on_board()
+{
+    std::array<uint64_t, 13> sets{};
+    for (int s = 0; s < square_count; ++s)
+        sets[board[s]] |= uint64_t{1} << s;
+    return sets;
+}
+
+// Two plies of every generated move, legal or not, from positions with
+// castling, en passant, promotions with and without capture, and knightmate:
+// after each make and each unmake the kept piece sets are the board's.
+TEST(MakeUnmake, PieceSetsFollowTheBoard)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {start_fen.data(), false},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", false},
+        {"r3k2r/pppp1ppp/8/4p3/8/8/PPPPPPPP/R3K2R w KQkq e6", false},
+        {"4k3/8/8/3pP3/8/8/8/4K3 w - d6", false},
+        {"1r2k3/P7/8/8/8/8/p7/1R2K3 w - -", false},
+        {"1r2k3/P7/8/8/8/8/p7/1R2K3 b - -", false},
+        {start_fen.data(), true},
+    };
+    for (const auto& [fen, knightmate_rules] : cases) {
+        SCOPED_TRACE(fen);
+        ASSERT_NO_FATAL_FAILURE(set_up(fen, knightmate_rules));
+        ASSERT_EQ(piece_squares, sets_on_board());
+        compute_attacks();
+        const int first = move_sp;
+        generate_moves(0);
+        const int first_end = move_sp;
+        for (int i = first; i < first_end; ++i) {
+            make_move(move_stack[i].move);
+            ASSERT_EQ(piece_squares, sets_on_board()) << "after " << move_stack[i].move;
+            compute_attacks();
+            const int second = move_sp;
+            generate_moves(0);
+            for (int j = second; j < move_sp; ++j) {
+                make_move(move_stack[j].move);
+                ASSERT_EQ(piece_squares, sets_on_board()) << "after " << move_stack[i].move << " " << move_stack[j].move;
+                unmake_move();
+                ASSERT_EQ(piece_squares, sets_on_board()) << "back from " << move_stack[j].move;
+            }
+            move_sp = second;
+            unmake_move();
+            ASSERT_EQ(piece_squares, sets_on_board()) << "back from " << move_stack[i].move;
+        }
+        move_sp = first;
+    }
+}
+
 TEST(MakeUnmake, CastlingWithEnPassantSquareLeavesTheDescribedRecord)
 {
     ASSERT_NO_FATAL_FAILURE(set_up("r3k2r/pppp1ppp/8/4p3/8/8/PPPPPPPP/R3K2R w KQkq e6"));
