@@ -1,5 +1,6 @@
 // The board-only legality test must agree with the one read off the attack
-// tables at every node of a small tree, in both variants.
+// tables at every node of a small tree, in both variants; so must the lighter
+// sets of a full-width child and the moves that the pins vouch for.
 #include <string>
 
 #include "board/attacks.h"
@@ -10,13 +11,27 @@ namespace {
 int compare_at_leaves(int depth)
 {
     compute_attack_sets();
+    // Plain moves of these pieces keep the K safe (perft's last ply relies on it).
+    const uint64_t vouched =
+        side_to_move_in_check() ? 0 : ~(pinned_pieces() | uint64_t{1} << own_block->king_square);
     const int mark = move_sp;
     generate_moves(0);
     int checked = 0;
     while (move_sp > mark) {
-        make_move(move_stack[--move_sp].move);
+        const unsigned move = move_stack[--move_sp].move;
+        make_move(move);
         const bool direct = mover_left_in_check();
+        if (!(move & special_bit) && (vouched >> move_from(move) & 1)) {
+            EXPECT_FALSE(direct) << move;
+        }
+        // The lighter sets must match the full ones where they are kept.
+        compute_reach_sets();
+        const uint64_t mover_reach = enemy_block->attacked;
+        const int white_king_square = white_block.king_square, black_king_square = black_block.king_square;
         compute_attack_sets();
+        EXPECT_EQ(mover_reach, enemy_block->attacked) << move;
+        EXPECT_EQ(white_king_square, white_block.king_square) << move;
+        EXPECT_EQ(black_king_square, black_block.king_square) << move;
         EXPECT_EQ(direct, mover_in_check());
         ++checked;
         if (depth > 1 && !mover_in_check())
