@@ -20,15 +20,15 @@ inline void push_move(unsigned move, unsigned score)
 
 // What a move scores by the square it lands on, before any threat: a quiet
 // move, or a capture above every quiet move by the victim's value.
-constexpr std::array<uint16_t, 13> make_landing_scores()
+constexpr std::array<uint16_t, code_count> make_landing_scores()
 {
-    std::array<uint16_t, 13> scores{};
+    std::array<uint16_t, code_count> scores{};
     scores[empty_square] = quiet_score;
     for (int code = 1; code <= 12; ++code)
         scores[code] = static_cast<uint16_t>(capture_base_score + piece_value[code]);
     return scores;
 }
-constexpr std::array<uint16_t, 13> landing_score = make_landing_scores();
+constexpr std::array<uint16_t, code_count> landing_score = make_landing_scores();
 
 // One generation's output and what its scores read, kept in locals rather
 // than in the globals. With `keep_all` the minimum is 0, which every score

@@ -16,7 +16,7 @@ std::array<uint32_t, hash_history_size> hash_history;
 uint32_t board_key;
 std::array<std::array<int32_t, 64>, 12> piece_square_value;
 int32_t board_value;
-std::array<uint64_t, 13> piece_squares;
+std::array<uint64_t, code_count> piece_squares;
 
 namespace {
 
@@ -37,7 +37,7 @@ struct square_sum {
     uint32_t key;
     int32_t value;
 };
-std::array<std::array<square_sum, 64>, 13> square_sums;
+std::array<std::array<square_sum, square_count>, code_count> square_sums;
 
 inline void put_piece(int square, int code)
 {

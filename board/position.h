@@ -18,6 +18,7 @@ constexpr uint8_t black_king = 7, black_queen = 8, black_rook = 9, black_bishop 
                   black_knight = 11, black_pawn = 12;
 constexpr uint8_t black_offset = 6;  // black code = white code + 6
 constexpr const char piece_letters[] = "-KQRBNPkqrbnp";
+constexpr int code_count = 13;  // the empty square and the twelve pieces
 constexpr bool is_white_piece(int code) { return code != 0 && code < 7; }
 
 // The position record: the three state bytes follow the board so that an
@@ -101,7 +102,7 @@ void sync_board_value();
 // make_move and unmake_move, so that attacks and generation read sets
 // instead of scanning the board. Whatever writes the board directly starts
 // them afresh (set-up, compute_attacks).
-extern std::array<uint64_t, 13> piece_squares;
+extern std::array<uint64_t, code_count> piece_squares;
 void sync_piece_squares();
 inline uint64_t occupied_set() { return ~piece_squares[empty_square]; }
 // The six codes of one side: white_king + offset to white_pawn + offset.

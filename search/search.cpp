@@ -63,7 +63,7 @@ int search(int depth, int alpha, int beta)
 
     const uint32_t key = current_key();
 #ifdef TOVELIN_CHECKS
-    const std::array<uint64_t, 13> kept_sets = piece_squares;
+    const std::array<uint64_t, code_count> kept_sets = piece_squares;
     sync_piece_squares();
     if (key != compute_hash() || kept_sets != piece_squares || !attack_sets_current(false))
         std::abort();

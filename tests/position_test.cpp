@@ -79,9 +79,9 @@ TEST(MakeUnmake, RestoresEveryByteAndPly)
 }
 
 // The squares of each code as the board shows them, entry 0 the empty ones.
-std::array<uint64_t, 13> sets_on_board()
+std::array<uint64_t, code_count> sets_on_board()
 {
-    std::array<uint64_t, 13> sets{};
+    std::array<uint64_t, code_count> sets{};
     for (int s = 0; s < square_count; ++s)
         sets[board[s]] |= uint64_t{1} << s;
     return sets;
