@@ -57,7 +57,7 @@ void hand_move_to(int side)
 {
     const int32_t saved_ply = ply;
     ply = side;
-    compute_attacks();
+    compute_attack_sets();
     ply = saved_ply;
     if (is_attacked(*own_block, enemy_block->king_square)) {
         std::fputs("error: the side not to move would be in check\n", stdout);
