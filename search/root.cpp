@@ -17,6 +17,9 @@ int32_t root_ply;
 int32_t root_score;
 int32_t iteration_depth;
 int64_t deadline;
+int64_t stop_time;
+int64_t next_clock_reading = no_clock_reading;
+bool search_stopped;
 
 namespace {
 
@@ -34,9 +37,9 @@ uint16_t subtree_order(int64_t subtree_nodes)
     return static_cast<uint16_t>(~(e + n));
 }
 
-void print_thinking(int score, int64_t elapsed)
+void print_thinking(int depth, int score, int64_t elapsed)
 {
-    std::printf("%i %i %i %lld ", iteration_depth, score, static_cast<int>(elapsed / 10),
+    std::printf("%i %i %i %lld ", depth, score, static_cast<int>(elapsed / 10),
                 static_cast<long long>(nodes));
 }
 
@@ -54,36 +57,11 @@ void print_line()
     std::putchar('\n');
 }
 
-}  // namespace
-
-int64_t steady_clock_ms()
+// The iterations, from depth 1 on.
+unsigned deepen(int depth_limit, int64_t start)
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-int64_t (*clock_ms)() = steady_clock_ms;
-
-int64_t now_ms() { return clock_ms(); }
-
-unsigned root_search(int depth_limit)
-{
-    nodes = 0;
-    root_ply = ply;
-    sync_key();
-    build_eval_tables();
-    const int64_t start = now_ms();
-    deadline = start + move_time;
-    generate_moves(0);
-    sort_moves(0, move_sp);
-
-    iteration_depth = 1;
-    if (depth_limit < 1) {
-        move_sp = 0;
-        root_score = 0;
-        return 0;
-    }
     unsigned best_move = 0;
+    int finished_score = 0;  // the last whole iteration's
     int alpha = -infinite_score, beta = infinite_score;
     for (;;) {
         int best = INT_MIN;
@@ -103,6 +81,8 @@ unsigned root_search(int depth_limit)
                 value = -quiesce(-beta, -alpha);
             }
             unmake_move();
+            if (search_stopped)
+                break;
             // A fail high, or a fail low of the first move: again, full width.
             if (value >= beta || (value <= alpha && i == 0)) {
                 alpha = -infinite_score;
@@ -122,6 +102,14 @@ unsigned root_search(int depth_limit)
             ++i;
         }
 
+        if (search_stopped) {
+            // What the unfinished iteration searched to the end still counts.
+            const int score = best > INT_MIN ? best : finished_score;
+            print_thinking(iteration_depth - 1, score, now_ms() - start);
+            move_sp = 0;
+            root_score = score;
+            return best_move;
+        }
         const int score = best;
         if (move_sp <= 1) {
             move_sp = 0;
@@ -130,12 +118,12 @@ unsigned root_search(int depth_limit)
         }
         const int64_t elapsed = now_ms() - start;
         if (now_ms() >= deadline) {
-            print_thinking(score, elapsed);
+            print_thinking(iteration_depth, score, elapsed);
             move_sp = 0;  // the remaining list is not used again
             root_score = score;
             return best_move;
         }
-        print_thinking(score, elapsed);
+        print_thinking(iteration_depth, score, elapsed);
         if (show_thinking)
             print_line();
         sort_moves(1, move_sp);
@@ -144,7 +132,55 @@ unsigned root_search(int depth_limit)
             root_score = score;
             return best_move;
         }
+        finished_score = score;
         alpha = score - aspiration_margin;
         beta = score + aspiration_margin;
     }
+}
+
+}  // namespace
+
+int64_t steady_clock_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t (*clock_ms)() = steady_clock_ms;
+
+int64_t now_ms() { return clock_ms(); }
+
+bool out_of_time()
+{
+    next_clock_reading = nodes + clock_reading_interval;
+    search_stopped = now_ms() >= stop_time;
+    return search_stopped;
+}
+
+unsigned root_search(int depth_limit)
+{
+    nodes = 0;
+    root_ply = ply;
+    sync_key();
+    build_eval_tables();
+    const int64_t start = now_ms();
+    deadline = start + move_time;
+    generate_moves(0);
+    sort_moves(0, move_sp);
+
+    iteration_depth = 1;
+    if (depth_limit < 1) {
+        move_sp = 0;
+        root_score = 0;
+        return 0;
+    }
+    // An iteration may take many times as long as the one before it: past
+    // this it is abandoned, so that no search can eat up the whole clock.
+    stop_time = start + int64_t{move_time} * stop_budgets;
+    next_clock_reading = clock_reading_interval;
+    const unsigned best_move = deepen(depth_limit, start);
+    // A search called on its own reads no clock and is never stopped.
+    next_clock_reading = no_clock_reading;
+    search_stopped = false;
+    return best_move;
 }

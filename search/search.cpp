@@ -55,7 +55,8 @@ void append_to_pv(unsigned move)
 
 int search(int depth, int alpha, int beta)
 {
-    ++nodes;
+    if (++nodes >= next_clock_reading && out_of_time())
+        return 0;
     const int entry_alpha = alpha, entry_beta = beta;
     const bool open_window = alpha < beta - 1;
     if (open_window)
@@ -127,6 +128,8 @@ int search(int depth, int alpha, int beta)
         if (value < -mate_threshold)
             ++value;  // one ply further from the mate
         unmake_move();
+        if (search_stopped)
+            return true;
         if (value > best) {
             best = value;
             best_move = made;
@@ -159,6 +162,8 @@ int search(int depth, int alpha, int beta)
         cut = cuts_off(move);
     if (cut)
         move_sp = mark;
+    if (search_stopped)
+        return 0;  // nothing of an unfinished node is kept
     int result = best;
     if (best == -infinite_score) {
         result = in_check ? mated_score : 0;

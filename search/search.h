@@ -48,6 +48,15 @@ extern int32_t root_ply;
 extern int32_t root_score;
 extern int32_t iteration_depth;
 extern int64_t deadline;
+// A search that runs this many times its move_time is stopped where it is;
+// the clock is read every few thousand nodes for it.
+constexpr int stop_budgets = 6;
+constexpr int64_t clock_reading_interval = 4096;  // nodes
+extern int64_t stop_time;
+extern int64_t next_clock_reading;  // a node count
+constexpr int64_t no_clock_reading = INT64_MAX;
+extern bool search_stopped;
+bool out_of_time();  // reads the clock; true once stop_time has come
 
 void build_eval_tables();
 int evaluate(uint32_t key);  // from White's point of view

@@ -175,6 +175,119 @@ TEST(RootSearch, TimeLeftGoesOnToTheDepthLimit)
     EXPECT_EQ(iteration_depth, 4);
 }
 
+// A clock at 0 until the search has counted more than jump_nodes, then at
+// jump_ms: the deadline never passes between the iterations before the jump.
+// It keeps what the search had learnt when it first read the jump.
+int64_t jump_nodes, jump_ms;
+struct search_memory {
+    int64_t nodes = -1;
+    std::vector<tt_entry> table;
+    std::array<uint16_t, 4096> history;
+};
+search_memory at_jump;
+int64_t jumping_clock()
+{
+    if (nodes <= jump_nodes)
+        return 0;
+    if (at_jump.nodes < 0) {
+        const tt_entry* const slots = &tt_slot(0);
+        at_jump = {nodes, std::vector<tt_entry>(slots, slots + tt_slots), history};
+    }
+    return jump_ms;
+}
+
+// A queen up, so that a score taken from an unfinished search (the stopped
+// child's 0) would stand out.
+constexpr const char* queen_up = "rnb1kbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -";
+constexpr int finished_depth = 5;
+
+struct stopped_search {
+    std::string out;
+    thinking last;  // the bare record printed last
+};
+
+// Searches queen_up as far as the clock allows, with the jump coming at
+// `after_nodes` and standing `past_stop` milliseconds after the stop time.
+stopped_search search_with_jump(int64_t after_nodes, int64_t past_stop)
+{
+    set_up(queen_up);
+    move_time = 100;
+    jump_nodes = after_nodes;
+    jump_ms = int64_t{move_time} * stop_budgets + past_stop;
+    at_jump.nodes = -1;
+    clock_ms = jumping_clock;
+    stopped_search result;
+    result.out = root_output(finished_depth + 3);
+    clock_ms = steady_clock_ms;
+    const size_t last_line = result.out.rfind('\n', result.out.size() - 2) + 1;
+    size_t at = last_line;
+    EXPECT_TRUE(read_thinking(result.out, at, result.last, false)) << result.out;
+    EXPECT_EQ(at, result.out.size()) << result.out;
+    return result;
+}
+
+TEST(RootSearch, StopTimeEndsAnIterationWhereItIs)
+{
+    set_up(queen_up);
+    root_output(finished_depth + 1);
+    const int64_t next_nodes = nodes;
+    set_up(queen_up);
+    root_output(finished_depth);
+    const unsigned finished_move = searched_move;
+    const int finished_score = root_score;
+    const int64_t finished_nodes = nodes;
+    ASSERT_GT(finished_score, 500);
+
+    // Stopped in the first move of the next iteration: the last whole
+    // iteration's move and score, its depth printed with the nodes so far.
+    set_up(queen_up);
+    const game_state before = current_state();
+    const stopped_search first = search_with_jump(finished_nodes, 0);
+    EXPECT_EQ(searched_move, finished_move);
+    EXPECT_EQ(root_score, finished_score);
+    EXPECT_EQ(first.last.depth, finished_depth);
+    EXPECT_EQ(first.last.score, finished_score);
+    EXPECT_EQ(first.last.nodes, nodes);
+    EXPECT_EQ(iteration_depth, finished_depth + 1);
+    EXPECT_GT(nodes, finished_nodes);
+    EXPECT_LE(nodes, finished_nodes + 2 * clock_reading_interval) << "the clock is read every few thousand nodes";
+    expect_same_state(before);
+    // From the reading on, not a node more, and nothing kept of the nodes
+    // left unfinished.
+    EXPECT_EQ(nodes, at_jump.nodes);
+    EXPECT_TRUE(at_jump.history == history);
+    const tt_entry* const slots = &tt_slot(0);
+    EXPECT_EQ(std::memcmp(at_jump.table.data(), slots, sizeof(tt_entry) * tt_slots), 0);
+
+    // Stopped later in that iteration: a sound move and score still.
+    search_with_jump((finished_nodes + next_nodes) / 2, 0);
+    EXPECT_EQ(iteration_depth, finished_depth + 1);
+    EXPECT_GT(root_score, 500);
+    EXPECT_NE(searched_move, 0u);
+    expect_same_state(before);
+
+    // A millisecond short of the stop time the iteration runs to its end,
+    // and the deadline ends the search after it.
+    const stopped_search finished = search_with_jump(finished_nodes, -1);
+    EXPECT_EQ(finished.last.depth, finished_depth + 1);
+    EXPECT_EQ(iteration_depth, finished_depth + 1);
+    EXPECT_GT(root_score, 500);
+    expect_same_state(before);
+}
+
+TEST(RootSearch, SearchOutsideTheRootReadsNoClock)
+{
+    search_with_jump(0, 0);  // a stopped search leaves nothing behind
+    set_up(queen_up);
+    clock_ms = jumping_clock;
+    jump_nodes = 0;
+    nodes = 0;
+    const int value = search(5, -infinite_score, infinite_score);
+    clock_ms = steady_clock_ms;
+    EXPECT_GT(value, 500);
+    EXPECT_GT(nodes, 2 * clock_reading_interval);
+}
+
 TEST(RootSearch, ThinkingLinesPerIteration)
 {
     set_up(start);

@@ -19,9 +19,11 @@
 
 namespace {
 
-// The limits that keep one input quick. The search stops only between its
-// iterations, so the depth and the time of the next search are held small
-// after every line (a clock line or "sd" may have raised them). The search's
+// The limits that keep one input quick. The search stops between its
+// iterations, or in the full-width search past stop_budgets times its time
+// (never in the capture search), so the depth and the time of the next
+// search are held small after every line (a clock line or "sd" may have
+// raised them). The search's
 // clock is one that moves a millisecond at each reading, so that an input
 // searches alike on every run, however loaded the machine: with 3 ms a
 // search reaches depth 2 (it reads the clock at its start and twice after
@@ -33,7 +35,7 @@ int64_t fuzz_clock() { return ++fuzz_clock_now; }
 constexpr int fuzz_test_depth = 3;
 
 // The known limit of the engine: the capture search has no depth limit and
-// tries every promotion, and nothing interrupts a search, so a board crowded
+// tries every promotion, and no clock stops it, so a board crowded
 // with pieces that can take one another, or with pawns about to promote, can
 // make even a depth-1 search run for minutes. Games do not reach such
 // positions; "fen" and "setboard" reach them at once. Measured in this build
