@@ -101,6 +101,17 @@ async function drag(page, from, to) {
   await page.mouse.up();
 }
 
+// a7-a8 chosen as N in the dialog, and the engine's answer awaited: the
+// list and the board show the new N.
+async function promoteOnA8ToN(page) {
+  await drag(page, 'a7', 'a8');
+  await page.click('#board .promotion-dialog-button-group[data-piece="wn"]');
+  await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length >= 2 &&
+                                   document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
+  assert.equal((await moveList(page))[0], 'a8=N');
+  assert.equal((await boardPieces(page)).a8, 'N');
+}
+
 // A person's move by dragging: the first of the wished moves that the page
 // takes; then the engine's answer. Gives the move made.
 async function playOneOf(page, wishes) {
@@ -230,12 +241,7 @@ describe('normal chess', () => {
 
   test('a promotion asks for the piece', async () => {
     const page = await openPage('8/P6k/8/8/8/8/8/K7 w - - 0 1');
-    await drag(page, 'a7', 'a8');
-    await page.click('#board .promotion-dialog-button-group[data-piece="wn"]');
-    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length >= 2 &&
-                                     document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
-    assert.equal((await moveList(page))[0], 'a8=N');
-    assert.equal((await boardPieces(page)).a8, 'N');
+    await promoteOnA8ToN(page);
     await page.close();
   });
 
@@ -314,12 +320,7 @@ describe('knightmate', () => {
     await page.selectOption('#variant', 'knightmate');
     await page.waitForFunction(() => document.getElementById('board').dataset.variant === 'knightmate');
     await yourMove(page);
-    await drag(page, 'a7', 'a8');
-    await page.click('#board .promotion-dialog-button-group[data-piece="wn"]');
-    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length >= 2 &&
-                                     document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
-    assert.equal((await moveList(page))[0], 'a8=N');
-    assert.equal((await boardPieces(page)).a8, 'N');
+    await promoteOnA8ToN(page);
     assert.deepEqual(page.errors, []);
     await page.close();
   });
