@@ -6,6 +6,7 @@
 #include "interface/computer.h"
 #include "interface/settings.h"
 #include "interface/start_up.h"
+#include "interface/uci.h"
 
 int main(int argc, char** argv)
 {
@@ -19,7 +20,12 @@ int main(int argc, char** argv)
         const int length = read_line(line, stdin);
         if (length < 0)
             return 0;
-        if (dispatch_line(std::string_view(line, static_cast<size_t>(length))))
+        const std::string_view text(line, static_cast<size_t>(length));
+        if (is_uci_switch(text)) {
+            run_uci();
+            return 0;
+        }
+        if (dispatch_line(text))
             computer_move_loop();
     }
 }

@@ -50,6 +50,10 @@ inline bool make_if_legal_to_generate(unsigned move)
 // tables must describe the current position. The stack top is left as found.
 bool has_legal_move();
 
+// Whether `move` is a legal move of the side to move, whatever word it is;
+// the position and the stack top are left as found.
+bool is_legal_here(unsigned move);
+
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one

@@ -10,6 +10,9 @@
 #include "interface/computer.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
+#include "interface/uci.h"
+#include "interface/uci_input.h"
+#include "interface/version.h"
 #include "notation/book.h"
 #include "notation/print.h"
 #include "search/report.h"
@@ -34,6 +37,8 @@ void reset_engine()
     opponent_time = 0;
     increment = 0;
     xboard_mode = 0;
+    uci_mode = 0;
+    reset_uci_input();
     gui_letters = 0;
     book_enabled = 0;
     book_allowed = 1;
@@ -47,14 +52,14 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void print_banner()
 {
-    std::fputs("\n"
-               "Tovelin 1.4.3\n"
+    std::printf("\n"
+               "Tovelin %s\n"
                "In addition to normal chess this version also\n"
                "plays the Knightmate chess variant.\n"
                "\n"
                "Type 'help' for a list of commands\n"
                "\n",
-               stdout);
+               tovelin_version);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "interface/commands.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
+#include "interface/version.h"
 #include "notation/book.h"
 #include "notation/print.h"
 #include "search/search.h"
@@ -22,9 +23,9 @@ void protover_command(std::string_view line)
 {
     if (line != "protover 2")
         return;
-    std::fputs("feature draw=1\n"
+    std::printf("feature draw=1\n"
                "feature ping=1\n"
-               "feature myname=\"Tovelin 1.4.3 by Dunmarrow\"\n"
+               "feature myname=\"Tovelin %s by Dunmarrow\"\n"
                "feature time=1\n"
                "feature variants=\"knightmate,normal\"\n"
                "feature random=0\n"
@@ -33,7 +34,7 @@ void protover_command(std::string_view line)
                "feature reuse=0\n"
                "feature memory=1\n"
                "feature done=1\n",
-               stdout);
+               tovelin_version);
 }
 
 // A clock line without the numbers it needs changes nothing.

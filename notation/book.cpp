@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "board/attacks.h"
+#include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
@@ -48,23 +49,6 @@ void read_book_line(const char* line, int length)
     }
     while (ply > start_ply)
         unmake_move();
-}
-
-// Whether `move` is a legal move of the side to move: a record stands for
-// every position of its key, so castling rights, the en-passant square or
-// a colliding key can make it unplayable here.
-bool is_legal_here(unsigned move)
-{
-    compute_attack_sets();  // generation reads the sets only
-    const int mark = move_sp;
-    generate_moves(0);
-    bool found = false;
-    while (move_sp > mark && !found) {
-        const unsigned candidate = move_stack[--move_sp].move;
-        found = candidate == move && !leaves_king_attacked(candidate);
-    }
-    move_sp = mark;
-    return found;
 }
 
 }  // namespace
@@ -114,7 +98,9 @@ void book_compact()
     book_size = write;
 }
 
-unsigned book_lookup()
+unsigned book_lookup() { return book_lookup_as("book:", print_move_san, true); }
+
+unsigned book_lookup_as(const char* prefix, void (*print_move)(unsigned), bool line_without_moves)
 {
     if (!book_size)
         return 0;
@@ -131,19 +117,21 @@ unsigned book_lookup()
 
     unsigned choice = 0;
     uint32_t sum = 0;
-    const char* prefix = "book:";
+    // A record stands for every position of its key, so castling rights,
+    // the en-passant square or a colliding key can make it unplayable here.
     for (int32_t i = lo; i >= 0 && records[i].hash == key; --i) {
         const book_entry& record = records[i];
         if (!is_legal_here(record.move))
             continue;
         std::printf("%s (%d)", prefix, record.count);
         prefix = ",";
-        print_move_san(record.move);
+        print_move(record.move);
         sum += record.count;
         random_state = next_random(random_state);
         if (static_cast<uint32_t>(random_state) % sum < record.count)
             choice = record.move;
     }
-    std::putchar('\n');
+    if (sum || line_without_moves)
+        std::putchar('\n');
     return choice;
 }

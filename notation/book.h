@@ -34,3 +34,6 @@ int compare_book_entries(const book_entry& a, const book_entry& b);
 // Prints the position's book moves and draws one by weight; 0 when the
 // book has none here.
 unsigned book_lookup();
+// The same with the line's first word and move printer of a protocol; with
+// `line_without_moves` false a position the book does not know prints nothing.
+unsigned book_lookup_as(const char* prefix, void (*print_move)(unsigned), bool line_without_moves);

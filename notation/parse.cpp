@@ -129,3 +129,37 @@ unsigned parse_move(std::string_view text, int& consumed)
         return pawn_choice;
     return other_count == 1 ? other_choice : 0;
 }
+
+unsigned parse_move_uci(std::string_view text)
+{
+    constexpr std::string_view chess_letters = "qrbn", knightmate_letters = "qrbm";
+    if (text.size() != 4 && text.size() != 5)
+        return 0;
+    for (size_t k = 0; k < 4; k += 2)
+        if (text[k] < 'a' || text[k] > 'h' || text[k + 1] < '1' || text[k + 1] > '8')
+            return 0;
+    const unsigned from = static_cast<unsigned>((text[0] - 'a') * 8 + (text[1] - '1'));
+    const unsigned to = static_cast<unsigned>((text[2] - 'a') * 8 + (text[3] - '1'));
+    const std::string_view letters = knightmate ? knightmate_letters : chess_letters;
+    const size_t promotion = text.size() == 5 ? letters.find(text[4]) : std::string_view::npos;
+    if (text.size() == 5 && promotion == std::string_view::npos)
+        return 0;
+
+    compute_attack_sets();  // generation reads the sets only
+    const int mark = move_sp;
+    generate_moves(0);
+    unsigned found = 0;
+    while (move_sp > mark) {
+        const unsigned move = move_stack[--move_sp].move;
+        if (move_from(move) != from || move_to(move) != to || leaves_king_attacked(move))
+            continue;
+        const int code = board[from];
+        const bool promotes = (move & special_bit) && (code == white_pawn || code == black_pawn) &&
+                              (rank_of(static_cast<int>(to)) == 0 || rank_of(static_cast<int>(to)) == 7);
+        // A promotion names its piece; no other move carries a letter.
+        if (promotes ? promotion == move_promotion(move) : promotion == std::string_view::npos)
+            found = move;
+    }
+    move_sp = mark;
+    return found;
+}

@@ -66,6 +66,18 @@ void print_move_coord(unsigned move)
     }
 }
 
+void print_move_uci(unsigned move)
+{
+    const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
+    print_square(from);
+    print_square(to);
+    if (move >= 4096 && ((board[from] == white_pawn && rank_of(to) == 7) ||
+                         (board[from] == black_pawn && rank_of(to) == 0))) {
+        const unsigned piece = move_promotion(move);
+        std::putchar(knightmate && piece == knight_promotion ? uci_stepper_letter : "qrbn"[piece]);
+    }
+}
+
 void print_move_san(unsigned move)
 {
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));

@@ -11,6 +11,10 @@ extern int32_t gui_letters;
 
 void print_square(int square);
 void print_move_coord(unsigned move);
+// e7e8q, castling as the K's move e1g1; in knightmate the promotion to the
+// king-stepping piece is e7e8m.
+constexpr char uci_stepper_letter = 'm';
+void print_move_uci(unsigned move);
 void print_move_san(unsigned move);
 
 void list_moves(std::string_view line);

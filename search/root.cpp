@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <utility>
@@ -18,6 +19,10 @@ int64_t deadline;
 int64_t stop_time;
 int64_t next_clock_reading = no_clock_reading;
 bool search_stopped;
+int64_t stop_after = no_stop_after;
+bool (*search_listener)() = listen_to_nothing;
+std::array<uint16_t, max_position_moves> root_move_choice;
+int root_move_choice_count;
 
 namespace {
 
@@ -36,6 +41,24 @@ uint16_t subtree_order(int64_t subtree_nodes)
 }
 
 void report_nothing(int, int, int64_t, bool) {}
+
+// Drops the generated root moves that are not among root_move_choice.
+void keep_chosen_root_moves()
+{
+    if (!root_move_choice_count)
+        return;
+    const auto chosen = [](unsigned move) {
+        for (int i = 0; i < root_move_choice_count; ++i)
+            if (root_move_choice[i] == move)
+                return true;
+        return false;
+    };
+    int kept = 0;
+    for (int i = 0; i < move_sp; ++i)
+        if (chosen(move_stack[i].move))
+            move_stack[kept++] = move_stack[i];
+    move_sp = kept;
+}
 
 // The iterations, from depth 1 on.
 unsigned deepen(int depth_limit, int64_t start)
@@ -133,9 +156,11 @@ int64_t now_ms() { return clock_ms(); }
 bool out_of_time()
 {
     next_clock_reading = nodes + clock_reading_interval;
-    search_stopped = now_ms() >= stop_time;
+    search_stopped = now_ms() >= stop_time || search_listener();
     return search_stopped;
 }
+
+bool listen_to_nothing() { return false; }
 
 unsigned root_search(int depth_limit)
 {
@@ -146,6 +171,7 @@ unsigned root_search(int depth_limit)
     const int64_t start = now_ms();
     deadline = start + move_time;
     generate_moves(0);
+    keep_chosen_root_moves();
     sort_moves(0, move_sp);
 
     iteration_depth = 1;
@@ -156,7 +182,7 @@ unsigned root_search(int depth_limit)
     }
     // An iteration may take many times as long as the one before it: past
     // this it is abandoned, so that no search can eat up the whole clock.
-    stop_time = start + int64_t{move_time} * stop_budgets;
+    stop_time = start + std::min(int64_t{move_time} * stop_budgets, stop_after);
     next_clock_reading = clock_reading_interval;
     const unsigned best_move = deepen(depth_limit, start);
     // A search called on its own reads no clock and is never stopped.

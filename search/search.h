@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "board/position.h"
 #include "notation/book.h"
 
 // The limits of the next search, set by the commands.
@@ -56,6 +57,17 @@ extern int64_t next_clock_reading;  // a node count
 constexpr int64_t no_clock_reading = INT64_MAX;
 extern bool search_stopped;
 bool out_of_time();  // reads the clock; true once stop_time has come
+// Set before a search: its stop this many milliseconds after its start,
+// when that comes before the budgets' stop.
+extern int64_t stop_after;
+constexpr int64_t no_stop_after = INT64_MAX;
+// Asked at every clock reading whether the search is to end now; the
+// interface listens to its input through it.
+extern bool (*search_listener)();
+bool listen_to_nothing();
+// The root moves a search may choose from (none listed: every move).
+extern std::array<uint16_t, max_position_moves> root_move_choice;
+extern int root_move_choice_count;
 
 void build_eval_tables();
 int evaluate(uint32_t key);  // from White's point of view

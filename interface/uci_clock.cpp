@@ -1,0 +1,19 @@
+#include "interface/uci_clock.h"
+
+#include <algorithm>
+
+move_limits clock_limits(int64_t remaining, int64_t increment, int32_t moves_to_go)
+{
+    remaining = std::max<int64_t>(remaining, 0);
+    increment = std::max<int64_t>(increment, 0);
+    const int64_t usable = remaining - std::min(remaining / 4, transfer_margin_ms);
+    const int64_t moves = moves_to_go > 0 ? std::min(moves_to_go, max_moves_to_go) : assumed_moves_to_go;
+    // The increment comes back after the move, so a move's share may spend it.
+    const int64_t share = usable / moves + increment;
+    // An iteration can take three times the ones before it: the soft limit
+    // at half the share lets the move average about its share, the hard one
+    // cuts the rare long iteration at three shares, and never more than a
+    // third of what is left unless this is the control's last move.
+    const int64_t hard = std::min(share * 3, moves > 1 ? usable / 3 : usable);
+    return {std::min(share / 2, hard), hard};
+}
