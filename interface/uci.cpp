@@ -148,8 +148,11 @@ void setoption_command(std::string_view line)
         }
         book_enabled = on ? 1 : 0;
         end_book();
-        if (book_enabled && !knightmate)
+        if (book_enabled && !knightmate) {
             load_book("book.txt");
+            if (!book_size)
+                std::fputs("info string no book: book.txt is missing or holds no moves\n", stdout);
+        }
     } else {
         say("no such option", name);
     }
@@ -232,7 +235,7 @@ unsigned any_legal_move()
 
 struct go_settings {
     int64_t time[2] = {-1, -1}, increment[2] = {0, 0};
-    int64_t moves_to_go = 0, move_time = -1, depth = 0, nodes = 0;
+    int64_t moves_to_go = 0, move_time = -1, depth = -1, nodes = 0;
     bool infinite = false;
 };
 
@@ -317,7 +320,8 @@ void go_command(std::string_view line)
     node_limit = go.nodes > 0 ? go.nodes : INT64_MAX;
     waits_for_stop = go.infinite;
     stop_heard = false;
-    const int depth = go.depth > 0 ? static_cast<int>(std::min<int64_t>(go.depth, max_test_depth)) : max_test_depth;
+    // "depth 0" searches one ply: a move is always given.
+    const int depth = go.depth >= 0 ? static_cast<int>(std::clamp<int64_t>(go.depth, 1, max_test_depth)) : max_test_depth;
 
     unsigned move = 0;
     if (!root_move_choice_count)

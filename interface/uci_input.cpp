@@ -95,7 +95,7 @@ std::string_view first_word(std::string_view line)
 void keep(std::string_view line)
 {
     if (kept_count == kept_line_count) {
-        std::printf("info string too many lines during the search, dropped: %.*s\n",
+        std::printf("info string too many lines before stop, dropped: %.*s\n",
                     static_cast<int>(line.size()), line.data());
         return;
     }
@@ -130,7 +130,9 @@ bool read_uci_line(std::string_view& line)
 
 bool heard_stop(bool wait)
 {
-    while (!ended && input_ready(wait)) {
+    // With the store full the rest waits in the input, unread, for the loop;
+    // only a wait for "stop" reads on, and drops what it cannot keep.
+    while (!ended && (wait || kept_count < kept_line_count) && input_ready(wait)) {
         const int c = next_char();
         if (c == EOF)
             return false;

@@ -14,7 +14,9 @@ bool read_uci_line(std::string_view& line);
 // Reads what has arrived without waiting (with `wait`, until a line has
 // come) and answers the lines a search must hear: "isready" at once,
 // "quit" by ending the run. True when "stop" or "ponderhit" came. Other
-// lines are kept for read_uci_line.
+// lines are kept for read_uci_line; once kept_line_count wait, nothing more
+// is read until the loop has taken them, but a wait for "stop" reads on and
+// drops, with an info string, what it cannot keep.
 bool heard_stop(bool wait);
 // Whether the input has ended; a search that waits for "stop" waits no more.
 bool input_ended();

@@ -5,7 +5,9 @@
 # folder) are not sent. The time column of thinking lines varies from run to
 # run and is replaced by T on both sides; after "#mask: scores" the score and
 # node columns are replaced too, for games whose "new" seeds the evaluation's
-# noise from the clock.
+# noise from the clock. UCI's info lines show the clock in their time and
+# nps fields, masked as T and X; after "#mask: scores" their score and nodes
+# fields too.
 set -u
 tovelin=$(realpath "$1") input=$(realpath "$2")
 expected=${input%.in}.out
@@ -24,9 +26,11 @@ while IFS= read -r line; do
 done <"$input"
 mask() {
   if ((mask_scores)); then
-    sed -E 's/(^|> )([0-9]+ )-?[0-9]+ [0-9]+ [0-9]+ /\1\2S T N /'
+    sed -E -e 's/(^|> )([0-9]+ )-?[0-9]+ [0-9]+ [0-9]+ /\1\2S T N /' \
+      -e 's/^(info depth [0-9]+ score )(cp|mate) -?[0-9]+ time [0-9]+ nodes [0-9]+ nps [0-9]+/\1S time T nodes N nps X/'
   else
-    sed -E 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/'
+    sed -E -e 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/' \
+      -e 's/^(info depth [0-9]+ score (cp|mate) -?[0-9]+ )time [0-9]+( nodes [0-9]+ )nps [0-9]+/\1time T\3nps X/'
   fi
 }
 actual=$(cd "$dir" && tail -n +$((skip + 1)) "$input" | timeout 120 "$tovelin" "${args[@]}" | mask; echo "status ${PIPESTATUS[1]}")
