@@ -21,9 +21,9 @@ TEST(UciClock, LimitsStayWithinTheMoversTime)
     };
     const clock_case cases[] = {
         // Sudden death: a thirtieth of what is usable, halved for the soft limit.
-        {60000, 0, 0, 998, 2995},
+        {60000, 0, 0, 999, 5994},
         // The increment is spent as it comes back.
-        {60000, 1000, 0, 1499, 4498},
+        {60000, 1000, 0, 1499, 8994},
         // Forty moves in 30 s, at the start and on the control's last move.
         {30000, 0, 40, 374, 2244},
         {2000, 0, 1, 975, 1950},
