@@ -1,5 +1,6 @@
 #include "interface/commands.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -92,37 +93,48 @@ void enter_move(std::string_view line)
     hash_history[ply] = compute_hash();
 }
 
-// Reads up to `count` numbers after the first word, as "%*s %d %d ..." does;
-// a number out of the 32-bit range is held at the nearest end of it.
-int scan_numbers(std::string_view line, int* values, int count)
+size_t after_first_word(std::string_view line)
 {
     size_t i = 0;
     while (i < line.size() && is_blank(line[i]))
         ++i;
-    if (i == line.size())
-        return 0;
     while (i < line.size() && !is_blank(line[i]))
         ++i;
+    return i;
+}
+
+size_t skip_blanks(std::string_view line, size_t i)
+{
+    while (i < line.size() && is_blank(line[i]))
+        ++i;
+    return i;
+}
+
+bool read_number(std::string_view line, size_t& i, int& value)
+{
+    size_t j = i;
+    bool negative = false;
+    if (j < line.size() && (line[j] == '+' || line[j] == '-'))
+        negative = line[j++] == '-';
+    if (j >= line.size() || !is_digit(line[j]))
+        return false;
+    long long number = 0;
+    for (; j < line.size() && is_digit(line[j]); ++j)
+        if (number <= INT_MAX)
+            number = number * 10 + (line[j] - '0');
+    if (negative)
+        number = -number;
+    value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+    i = j;
+    return true;
+}
+
+// Reads up to `count` numbers after the first word, as "%*s %d %d ..." does.
+int scan_numbers(std::string_view line, int* values, int count)
+{
+    size_t i = after_first_word(line);
     int read = 0;
-    while (read < count) {
-        while (i < line.size() && is_blank(line[i]))
-            ++i;
-        bool negative = false;
-        if (i < line.size() && (line[i] == '+' || line[i] == '-'))
-            negative = line[i++] == '-';
-        if (i >= line.size() || line[i] < '0' || line[i] > '9')
-            break;
-        long long value = 0;
-        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i)
-            if (value <= INT_MAX)
-                value = value * 10 + (line[i] - '0');
-        if (negative)
-            value = -value;
-        if (value > INT_MAX)
-            value = INT_MAX;
-        if (value < INT_MIN)
-            value = INT_MIN;
-        values[read++] = static_cast<int>(value);
-    }
+    while (read < count && read_number(line, i = skip_blanks(line, i), values[read]))
+        ++read;
     return read;
 }

@@ -7,6 +7,7 @@
 #include "board/attacks.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
 #include "notation/book.h"
@@ -98,6 +99,7 @@ void set_position_command(std::string_view line)
 void new_game(std::string_view)
 {
     set_up_new_game();
+    forget_own_clock();
     if (book_enabled && book_allowed)
         load_book("book.txt");
     computer_plays[0] = 0;

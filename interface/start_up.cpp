@@ -36,6 +36,7 @@ void reset_engine()
     // The game, the clocks and the protocol.
     opponent_time = 0;
     increment = 0;
+    seconds_limit = clock_limit = time_limit = no_time_limit;
     xboard_mode = 0;
     uci_mode = 0;
     reset_uci_input();
@@ -66,11 +67,12 @@ void print_banner()
 
 void start_run(int argc, char** argv)
 {
+    // A GUI may interrupt as soon as the process exists.
+    std::signal(SIGINT, ignore_interrupt);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     std::setvbuf(stdin, nullptr, _IONBF, 0);
     reset_engine();
     print_banner();
-    std::signal(SIGINT, ignore_interrupt);
     // The last argument decides.
     for (int i = 1; i < argc; ++i)
         book_enabled = std::strcmp(argv[i], "-book") == 0;

@@ -7,6 +7,6 @@
 void reset_engine();
 
 // A run's start, for the console program and the browser's engine alike:
-// unbuffered streams, reset_engine, the banner, the interrupt handler and
+// the interrupt handler, unbuffered streams, reset_engine, the banner and
 // the command line ("-book").
 void start_run(int argc, char** argv);

@@ -317,6 +317,7 @@ void go_command(std::string_view line)
     }
     move_time = static_cast<int32_t>(std::clamp<int64_t>(limits.soft, 0, INT_MAX));
     stop_after = limits.hard;
+    time_limit = no_time_limit;  // xboard's; go gives its own
     node_limit = go.nodes > 0 ? go.nodes : INT64_MAX;
     waits_for_stop = go.infinite;
     stop_heard = false;

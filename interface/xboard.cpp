@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/text.h"
 #include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
@@ -59,11 +60,49 @@ void otim_command(std::string_view line)
         set_opponent_clock(centiseconds);
 }
 
+namespace {
+
+bool field_ends(std::string_view line, size_t i) { return i == line.size() || is_blank(line[i]); }
+
+// Past a `mark` with a digit after it, as in "0:30" and "0.5".
+bool skip_mark(std::string_view line, size_t& i, char mark)
+{
+    if (i + 1 >= line.size() || line[i] != mark || !is_digit(line[i + 1]))
+        return false;
+    ++i;
+    return true;
+}
+
+}  // namespace
+
+// "level MOVES BASE INC" in the protocol's forms: BASE in whole minutes or
+// as MIN:SEC, INC in seconds with a decimal fraction if any.
 void level_command(std::string_view line)
 {
-    int numbers[3];
-    if (scan_numbers(line, numbers, 3) == 3)
-        set_level(numbers[0], numbers[1], numbers[2]);
+    size_t i = skip_blanks(line, after_first_word(line));
+    int moves, minutes, seconds = 0, whole_seconds, milliseconds = 0;
+    if (!read_number(line, i, moves) || !field_ends(line, i))
+        return;
+    i = skip_blanks(line, i);
+    const bool base_negative = i < line.size() && line[i] == '-';
+    if (!read_number(line, i, minutes))
+        return;
+    if (skip_mark(line, i, ':'))
+        read_number(line, i, seconds);
+    if (!field_ends(line, i))
+        return;
+    i = skip_blanks(line, i);
+    const bool increment_negative = i < line.size() && line[i] == '-';
+    if (!read_number(line, i, whole_seconds))
+        return;
+    if (skip_mark(line, i, '.'))
+        for (int scale = 100; i < line.size() && is_digit(line[i]); ++i, scale /= 10)
+            milliseconds += (line[i] - '0') * scale;  // digits past the third drop
+    if (!field_ends(line, i))
+        return;
+    const int64_t base_seconds = int64_t{minutes} * 60 + (base_negative ? -seconds : seconds);
+    const int64_t increment_ms = int64_t{whole_seconds} * 1000 + (increment_negative ? -milliseconds : milliseconds);
+    set_level(moves, base_seconds, increment_ms);
 }
 
 void post_command(std::string_view) { show_thinking = 1; }

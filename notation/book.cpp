@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "board/attacks.h"
 #include "board/move_order.h"
@@ -51,6 +54,23 @@ void read_book_line(const char* line, int length)
         unmake_move();
 }
 
+// A book is read only from a regular file, or from a folder for the error
+// that reading it gives: a FIFO would block the open and a device such as
+// /dev/zero never ends. The open itself cannot block, and the test is made
+// on what was opened, so nothing can be swapped in between.
+std::FILE* open_book_file(const char* file_name)
+{
+    const int fd = open(file_name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat status;
+    const bool readable = fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode));
+    std::FILE* const file = readable && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;
+    if (!file)
+        close(fd);
+    return file;
+}
+
 }  // namespace
 
 void end_book()
@@ -64,9 +84,9 @@ void end_book()
 void load_book(const char* file_name)
 {
     book_size = 0;
-    std::FILE* file = std::fopen(file_name, "r");
+    std::FILE* file = open_book_file(file_name);
     if (!file)
-        return;  // no book.txt: no book, the search plays
+        return;  // no book.txt, or no file: no book, the search plays
     char line[line_size];
     // One read error ends the loading, so that a folder cannot loop.
     for (int length; (length = read_line(line, file, 1)) >= 0;)

@@ -8,7 +8,8 @@
 
 int quiesce(int alpha, int beta)
 {
-    ++nodes;
+    if (++nodes >= next_clock_reading && out_of_time())
+        return 0;
     const uint32_t key = current_key();
     hash_history[ply] = key;
 #ifdef TOVELIN_CHECKS
@@ -30,6 +31,10 @@ int quiesce(int alpha, int beta)
     while (make_next_move(mark, picked, move)) {
         const int value = -quiesce(-beta, -alpha);
         unmake_move();
+        if (search_stopped) {
+            move_sp = mark;
+            return 0;  // the caller drops what a stopped node returns
+        }
         if (value > best) {
             best = value;
             if (value > alpha) {

@@ -12,6 +12,7 @@
 
 int32_t max_depth = start_max_depth;
 int32_t move_time = start_move_time;
+int32_t time_limit = no_time_limit;
 int32_t root_ply;
 int32_t root_score;
 int32_t iteration_depth;
@@ -84,8 +85,13 @@ unsigned deepen(int depth_limit, int64_t start)
                 value = -quiesce(-beta, -alpha);
             }
             unmake_move();
-            if (search_stopped)
+            if (search_stopped) {
+                if (!best_move) {
+                    best_move = move;  // stopped before any move was searched to its end
+                    std::swap(move_stack[i], move_stack[0]);  // the best move heads the list
+                }
                 break;
+            }
             // A fail high, or a fail low of the first move: again, full width.
             if (value >= beta || (value <= alpha && i == 0)) {
                 alpha = -infinite_score;
@@ -182,7 +188,7 @@ unsigned root_search(int depth_limit)
     }
     // An iteration may take many times as long as the one before it: past
     // this it is abandoned, so that no search can eat up the whole clock.
-    stop_time = start + std::min(int64_t{move_time} * stop_budgets, stop_after);
+    stop_time = start + std::min({int64_t{move_time} * stop_budgets, int64_t{time_limit}, stop_after});
     next_clock_reading = clock_reading_interval;
     const unsigned best_move = deepen(depth_limit, start);
     // A search called on its own reads no clock and is never stopped.

@@ -11,6 +11,10 @@
 // The limits of the next search, set by the commands.
 extern int32_t max_depth;      // plies
 extern int32_t move_time;      // milliseconds
+// The most milliseconds a search under a clock may take, set by the clock
+// commands: a search stops at six budgets or at this, whichever comes first.
+extern int32_t time_limit;
+constexpr int32_t no_time_limit = INT32_MAX;
 constexpr int32_t start_move_time = 33554432;
 constexpr int32_t start_max_depth = 4;
 
@@ -48,8 +52,8 @@ extern int32_t root_ply;
 extern int32_t root_score;
 extern int32_t iteration_depth;
 extern int64_t deadline;
-// A search that runs this many times its move_time is stopped where it is;
-// the clock is read every few thousand nodes for it.
+// A search that runs this many times its move_time, or past time_limit, is
+// stopped where it is; the clock is read every few thousand nodes for it.
 constexpr int stop_budgets = 6;
 constexpr int64_t clock_reading_interval = 4096;  // nodes
 extern int64_t stop_time;

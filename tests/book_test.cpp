@@ -4,10 +4,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "interface/computer.h"
+#include "interface/game_control.h"
 #include "notation/parse.h"
 #include "notation/print.h"
 #include "test_util.h"
@@ -114,6 +116,49 @@ TEST(LoadBook, UnreadableFilesGiveAnEmptyBook)
     rmdir(folder);
     EXPECT_EQ(printed, "error: Is a directory\n");
     EXPECT_EQ(book_size, 0);
+}
+
+// A FIFO without a writer would block the open, a link to /dev/zero never
+// ends: the loader reads only regular files, links to them included, and
+// "new" goes on at once with the empty book.
+TEST(LoadBook, OnlyARegularFileIsRead)
+{
+    char folder[] = "/tmp/tovelin-special-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder, fifo = dir + "/fifo", zero = dir + "/zero", file = dir + "/file",
+                      file_link = dir + "/link";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+    std::ofstream(file) << "e4 e5\n";
+    ASSERT_EQ(symlink(file.c_str(), file_link.c_str()), 0);
+    alarm(30);  // a loader that hangs is killed, and the test fails
+
+    for (const std::string& path : {fifo, zero, std::string("/dev/null")}) {
+        set_up(start_fen);
+        book_size = 5;
+        EXPECT_EQ(output_of([&] { load_book(path.c_str()); }), "") << path;
+        EXPECT_EQ(book_size, 0) << path;
+    }
+    set_up(start_fen);
+    load_book(file_link.c_str());
+    EXPECT_EQ(book_size, 2);
+
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(chdir(folder), 0);
+    for (const char* special : {"fifo", "zero"}) {
+        ASSERT_EQ(std::rename(special, "book.txt"), 0);
+        set_up(start_fen);
+        book_enabled = 1;
+        EXPECT_EQ(output_of([] { new_game("new"); }), "") << special;
+        EXPECT_EQ(book_size, 0) << special;
+        std::remove("book.txt");
+    }
+    ASSERT_EQ(chdir(cwd), 0);
+    alarm(0);
+    std::remove(file_link.c_str());
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 TEST(LoadBook, FullBookCompactsAndStopsRecording)

@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "board/attacks.h"
 #include "interface/clock.h"
+#include "interface/game_control.h"
 #include "interface/xboard.h"
 #include "test_util.h"
 
@@ -48,7 +50,7 @@ TEST(Clock, CommandsSetTheBudget)
         {{"st"}, 0, start_time, start_depth, 0, 0},
         {{"time x"}, 0, start_time, start_depth, 0, 0},
         {{"otim"}, 0, start_time, start_depth, 0, 0},
-        {{"level 40 0:30 0"}, 0, start_time, start_depth, 0, 0},
+        {{"level 40 0:30"}, 0, start_time, start_depth, 0, 0},
         {{"st 2", "st"}, 0, 2000, 32, 0, 0},
         // Budgets beyond the 32-bit range are held at its ends.
         {{"st 2147483"}, 0, 2147483000, 32, 0, 0},
@@ -70,6 +72,170 @@ TEST(Clock, CommandsSetTheBudget)
         EXPECT_EQ(max_depth, c.max_depth);
         EXPECT_EQ(opponent_time, c.opponent_time);
         EXPECT_EQ(increment, c.increment);
+    }
+}
+
+// The level forms that xboard writes, each after a level with an increment
+// of 5 s (15000) that a line which is read replaces.
+TEST(Clock, LevelReadsWholeMinutesMinutesAndSecondsAndFractions)
+{
+    struct level_case {
+        std::vector<std::string> lines;
+        int32_t move_time, increment;
+    };
+    constexpr int32_t kept = 15000;
+    const level_case cases[] = {
+        {{"level 40 0:30 0"}, 0, 0},
+        {{"level 0 2 1"}, 0, 3000},
+        {{"level 0 0:02 1"}, 0, 3000},
+        {{"level 0 1 0.5"}, 0, 1500},
+        {{"level 40 5 0"}, 0, 0},
+        {{"level 0 1:30 0.25"}, 0, 750},
+        {{"level 0 1 0.1239"}, 0, 369},  // milliseconds: the fourth digit drops
+        {{"level 0 1 0.05"}, 0, 150},
+        {{"level 40 60 0"}, 10, 0},      // the base converted as before, from minutes
+        {{"level 40 90:00 2"}, 15, 6000},
+        {{"level 40 59:59 0"}, 9, 0},
+        {{"level 40 5 2 and more"}, 0, 6000},
+        // An increment cleared: the next budget has no share of the old one.
+        {{"level 40 0:30 0", "time 3000"}, 300, 0},
+        {{"level 0 0:02 1", "time 3000"}, 600, 3000},
+        // Lines that cannot be read change nothing.
+        {{"level 40 0:30"}, 0, kept},
+        {{"level 40 0: 0"}, 0, kept},
+        {{"level 40 :30 0"}, 0, kept},
+        {{"level 40 0:30:00 0"}, 0, kept},
+        {{"level 40 0:-30 0"}, 0, kept},
+        {{"level 40 0.5 0"}, 0, kept},
+        {{"level 40 1 0."}, 0, kept},
+        {{"level 40 1 .5"}, 0, kept},
+        {{"level 40 1 1:00"}, 0, kept},
+        {{"level 40 1 1x"}, 0, kept},
+        {{"level 40x 1 1"}, 0, kept},
+        {{"level x 1 1"}, 0, kept},
+        {{"level"}, 0, kept},
+    };
+    for (const level_case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
+        level_command("level 0 1 5");
+        for (const std::string& line : c.lines)
+            send(line);
+        EXPECT_EQ(move_time, c.move_time);
+        EXPECT_EQ(increment, c.increment);
+        EXPECT_EQ(max_depth, 32);
+    }
+}
+
+// The search's time limit: a quarter of the clock last sent since "new",
+// the "st" time until a level line, the earlier of the two.
+TEST(Clock, TimeLimitFromTheClockOrTheTimePerMove)
+{
+    struct limit_case {
+        std::vector<std::string> lines;
+        int32_t time_limit;
+    };
+    const limit_case cases[] = {
+        {{}, no_time_limit},
+        {{"level 40 5 0"}, no_time_limit},
+        {{"time 1000"}, 2500},
+        {{"time 1000", "time 50"}, 125},
+        {{"time 1000", "new"}, no_time_limit},
+        {{"time 1000", "level 40 5 0"}, 2500},
+        {{"time -5"}, 0},
+        {{"time 2147483647"}, no_time_limit},
+        {{"st 1"}, 1000},
+        {{"st 1", "new"}, 1000},
+        {{"st 2", "time 400"}, 1000},
+        {{"st 2", "time 400", "new"}, 2000},
+        {{"st 2", "level 40 5 0"}, no_time_limit},
+        {{"st"}, no_time_limit},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
+        for (const std::string& line : c.lines)
+            line == "new" ? new_game(line) : send(line);
+        EXPECT_EQ(time_limit, c.time_limit);
+    }
+}
+
+// A clock that moves a millisecond every nodes_per_ms nodes, so that where a
+// search stops is the same on every machine.
+constexpr int64_t nodes_per_ms = 128;
+int64_t stepped_clock() { return nodes / nodes_per_ms; }
+
+bool is_legal_move(unsigned move)
+{
+    compute_attack_sets();
+    const int mark = move_sp;
+    generate_moves(0);
+    bool found = false;
+    for (int i = mark; i < move_sp; ++i)
+        found = found || move_stack[i].move == move;
+    move_sp = mark;
+    if (found && make_if_legal(move)) {
+        unmake_move();
+        return true;
+    }
+    return false;
+}
+
+struct clocked_search {
+    unsigned move;
+    int64_t nodes;
+};
+
+// Searches `fen` under the clock that `lines` set, as the computer would.
+clocked_search search_under(const char* fen, const std::vector<std::string>& lines)
+{
+    set_up(fen);
+    for (const std::string& line : lines)
+        send(line);
+    const game_state before = current_state();
+    clock_ms = stepped_clock;
+    const unsigned move = [] {
+        unsigned found = 0;
+        output_of([&] { found = root_search(max_depth); });
+        return found;
+    }();
+    clock_ms = steady_clock_ms;
+    expect_same_state(before);
+    EXPECT_TRUE(is_legal_move(move));
+    return {move, nodes};
+}
+
+TEST(ClockedSearch, StopsAtAQuarterOfTheClockOrAtTheTimePerMove)
+{
+    struct stop_case {
+        std::vector<std::string> lines;
+        int64_t stop_ms;
+    };
+    const stop_case cases[] = {
+        // 0.5 s left and 1 s a move: the budget 305 ms, six of them 1830 ms.
+        {{"level 0 0:02 1", "time 50"}, 125},
+        {{"st 1"}, 1000},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        const clocked_search result = search_under(start_fen.data(), c.lines);
+        // The first clock reading at or past the stop.
+        EXPECT_GE(result.nodes, c.stop_ms * nodes_per_ms);
+        EXPECT_LE(result.nodes, c.stop_ms * nodes_per_ms + clock_reading_interval);
+    }
+}
+
+// Pawns one step from promotion: the capture search under the first
+// iteration takes 1.7 million nodes here with four a side (with eight,
+// minutes), and it ends at the stop.
+TEST(ClockedSearch, CaptureSearchStopsInACrowdedPosition)
+{
+    for (const char* fen : {"8/PPPP4/8/3k4/8/3K4/pppp4/8 w - -", "8/PPPP4/8/3k4/8/3K4/pppp4/8 b - -"}) {
+        SCOPED_TRACE(fen);
+        const clocked_search result = search_under(fen, {"level 0 0:02 1", "time 50"});
+        EXPECT_GE(result.nodes, 125 * nodes_per_ms);
+        EXPECT_LE(result.nodes, 125 * nodes_per_ms + clock_reading_interval);
+        EXPECT_EQ(iteration_depth, 1);
     }
 }
 
