@@ -65,15 +65,10 @@ const command_row& find_command(std::string_view word)
 
 bool dispatch_line(std::string_view line)
 {
-    size_t start = 0;
-    while (start < line.size() && is_blank(line[start]))
-        ++start;
-    if (start == line.size())
+    const std::string_view word = first_word(line);
+    if (word.empty())
         return false;
-    size_t end = start;
-    while (end < line.size() && !is_blank(line[end]))
-        ++end;
-    find_command(line.substr(start, end - start)).handler(line);
+    find_command(word).handler(line);
     return true;
 }
 

@@ -373,11 +373,11 @@ constexpr uci_row uci_table[] = {
 
 }  // namespace
 
-bool is_uci_switch(std::string_view line) { return words{line}.next() == "uci"; }
+bool is_uci_switch(std::string_view line) { return first_word(line) == "uci"; }
 
 void uci_line(std::string_view line)
 {
-    const std::string_view word = words{line}.next();
+    const std::string_view word = first_word(line);
     if (word.empty())
         return;
     for (const uci_row& row : uci_table)

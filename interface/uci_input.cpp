@@ -81,17 +81,6 @@ bool input_ready(bool wait)
     return poll(&input, 1, wait ? -1 : 0) > 0;
 }
 
-std::string_view first_word(std::string_view line)
-{
-    size_t start = 0;
-    while (start < line.size() && is_blank(line[start]))
-        ++start;
-    size_t end = start;
-    while (end < line.size() && !is_blank(line[end]))
-        ++end;
-    return line.substr(start, end - start);
-}
-
 void keep(std::string_view line)
 {
     if (kept_count == kept_line_count) {

@@ -9,82 +9,63 @@ does not come within a few seconds, never on a delay that a loaded machine
 can cause.
 """
 import os
-import select
 import statistics
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from uci_referee import Engine  # noqa: E402
+
 patience = 10.0  # seconds an answer may take before the test fails
 
 
-class Engine:
-    def __init__(self, path):
-        self.process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=subprocess.PIPE, bufsize=0)
-        self.pending = b""
-
-    def send(self, line):
-        self.process.stdin.write((line + "\n").encode())
-        self.process.stdin.flush()
-
-    def read_line(self, deadline):
-        while b"\n" not in self.pending:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.process.stdout], [], [], left)[0]:
-                return None
-            chunk = os.read(self.process.stdout.fileno(), 65536)
-            if not chunk:
-                return None
-            self.pending += chunk
-        line, self.pending = self.pending.split(b"\n", 1)
-        return line.decode()
-
-    def expect(self, start, what):
-        """Reads until a line starting with `what`; returns (line, seconds since start)."""
-        deadline = time.monotonic() + patience
-        while True:
-            line = self.read_line(deadline)
-            if line is None:
-                sys.exit(f"no '{what}' within {patience} s")
-            if line.startswith(what):
-                return line, time.monotonic() - start
+def expect(engine, start, what):
+    """Reads until a line starting with `what`; returns (line, seconds since start)."""
+    deadline = time.monotonic() + patience
+    while True:
+        line = engine.read_line(deadline - time.monotonic())
+        if line is None:
+            sys.exit(f"no '{what}' within {patience} s")
+        if line.startswith(what):
+            return line, time.monotonic() - start
 
 
 def main():
     path = sys.argv[1]
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    engine = Engine(path)
+    engine = Engine([path], "tovelin", None)
     engine.send("uci")
-    engine.expect(time.monotonic(), "uciok")
+    expect(engine, time.monotonic(), "uciok")
     ready, stop = [], []
     for _ in range(rounds):
         engine.send("position startpos moves e2e4")
         engine.send("go infinite")
-        engine.expect(time.monotonic(), "info depth 3")
+        expect(engine, time.monotonic(), "info depth 3")
         start = time.monotonic()
         engine.send("isready")
-        ready.append(engine.expect(start, "readyok")[1])
+        ready.append(expect(engine, start, "readyok")[1])
         start = time.monotonic()
         engine.send("stop")
-        line, seconds = engine.expect(start, "bestmove")
+        line, seconds = expect(engine, start, "bestmove")
         stop.append(seconds)
         if not line.split()[1][1] in "78":  # black's move
             sys.exit(f"'{line}' is no move of black's after e2e4")
 
     # Lines of the next game wait for the search and run in their order.
     engine.send("go infinite")
-    engine.expect(time.monotonic(), "info depth 2")
+    expect(engine, time.monotonic(), "info depth 2")
     engine.send("position startpos moves e2e4 e7e5")
     engine.send("go depth 2")
     engine.send("stop")
-    first = engine.expect(time.monotonic(), "bestmove")[0]
-    second = engine.expect(time.monotonic(), "bestmove")[0]
+    first = expect(engine, time.monotonic(), "bestmove")[0]
+    second = expect(engine, time.monotonic(), "bestmove")[0]
     if second.split()[1][1] not in "12":
         sys.exit(f"after '{first}' the kept 'go depth 2' answered '{second}', no move of white's")
 
     # "quit" ends the run during a search.
     engine.send("go infinite")
-    engine.expect(time.monotonic(), "info depth 2")
+    expect(engine, time.monotonic(), "info depth 2")
     start = time.monotonic()
     engine.send("quit")
     try:

@@ -63,17 +63,6 @@ bool beyond_known_limit()
     return promoting_pawns > max_promoting_pawns;
 }
 
-std::string_view first_word(std::string_view line)
-{
-    size_t start = 0;
-    while (start < line.size() && is_blank(line[start]))
-        ++start;
-    size_t end = start;
-    while (end < line.size() && !is_blank(line[end]))
-        ++end;
-    return line.substr(start, end - start);
-}
-
 // Whether the line is run at all.
 bool runs(std::string_view line)
 {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""uci-referee.py: Tovelin against a UCI opponent, on real clocks.
+"""uci_referee.py: Tovelin against a UCI opponent, on real clocks.
 
-    tools/uci-referee.py build/tovelin [--opponent PATH] [--variant chess|knightmate]
+    tools/uci_referee.py build/tovelin [--opponent PATH] [--variant chess|knightmate]
         [--games N] [--tc MOVES/SECONDS | --base SECONDS --inc SECONDS] [--skill N]
         [--max-moves N] [--log FILE]
 
