@@ -25,31 +25,38 @@ int32_t uci_mode;
 
 namespace {
 
-// The words of a line, one after another.
-struct words {
-    std::string_view line;
-    size_t at = 0;
+// The next word of the line from `at`, which is left just past it.
+std::string_view next_word(std::string_view line, size_t& at)
+{
+    while (at < line.size() && is_blank(line[at]))
+        ++at;
+    const size_t start = at;
+    while (at < line.size() && !is_blank(line[at]))
+        ++at;
+    return line.substr(start, at - start);
+}
 
-    std::string_view next()
-    {
-        while (at < line.size() && is_blank(line[at]))
-            ++at;
-        const size_t start = at;
-        while (at < line.size() && !is_blank(line[at]))
-            ++at;
-        return line.substr(start, at - start);
-    }
-    // What is left, without its blanks at either end.
-    std::string_view rest() const
-    {
-        size_t start = at, end = line.size();
-        while (start < end && is_blank(line[start]))
-            ++start;
-        while (end > start && is_blank(line[end - 1]))
-            --end;
-        return line.substr(start, end - start);
-    }
-};
+std::string_view trimmed(std::string_view text)
+{
+    size_t start = 0, end = text.size();
+    while (start < end && is_blank(text[start]))
+        ++start;
+    while (end > start && is_blank(text[end - 1]))
+        --end;
+    return text.substr(start, end - start);
+}
+
+// The words from `at` up to the word `end` or the line's end, as one text;
+// `at` is left before that word.
+std::string_view text_before(std::string_view line, size_t& at, std::string_view end)
+{
+    size_t stop = at, i = at;
+    for (std::string_view word; !(word = next_word(line, i)).empty() && word != end;)
+        stop = i;
+    const std::string_view text = trimmed(line.substr(at, stop - at));
+    at = stop;
+    return text;
+}
 
 bool same_words(std::string_view a, std::string_view b)
 {
@@ -118,20 +125,15 @@ void ucinewgame_command(std::string_view)
 
 void setoption_command(std::string_view line)
 {
-    words w{line};
-    w.next();
-    if (w.next() != "name") {
+    size_t at = 0;
+    next_word(line, at);
+    if (next_word(line, at) != "name") {
         say("setoption needs a name", line);
         return;
     }
-    // The name runs up to the word "value".
-    const size_t name_start = w.at;
-    size_t name_end = w.at;
-    std::string_view word;
-    while (!(word = w.next()).empty() && word != "value")
-        name_end = w.at;
-    const std::string_view name = words{line.substr(name_start, name_end - name_start)}.rest();
-    const std::string_view value = w.rest();
+    const std::string_view name = text_before(line, at, "value");
+    next_word(line, at);
+    const std::string_view value = trimmed(line.substr(at));
     if (same_words(name, "UCI_Variant")) {
         const bool chess = same_words(value, "chess"), km = same_words(value, "knightmate");
         if (!chess && !km) {
@@ -160,25 +162,19 @@ void setoption_command(std::string_view line)
 
 void position_command(std::string_view line)
 {
-    words w{line};
-    w.next();
-    const std::string_view kind = w.next();
+    size_t at = 0;
+    next_word(line, at);
+    const std::string_view kind = next_word(line, at);
     std::string_view fen;
     if (kind == "startpos") {
         fen = start_fen;
     } else if (kind == "fen") {
-        const size_t fen_start = w.at;
-        size_t fen_end = w.at;
-        std::string_view word;
-        while (!(word = w.next()).empty() && word != "moves")
-            fen_end = w.at;
-        fen = words{line.substr(fen_start, fen_end - fen_start)}.rest();
-        w.at = fen_end;
+        fen = text_before(line, at, "moves");
     } else {
         say("position needs startpos or fen", line);
         return;
     }
-    const std::string_view after = w.next();
+    const std::string_view after = next_word(line, at);
     if (!after.empty() && after != "moves") {
         say("position: expected moves", after);
         return;
@@ -189,7 +185,7 @@ void position_command(std::string_view line)
     }
     // The game's keys are kept move by move, so that the search sees its
     // repetitions; an unplayable move ends the list where it stands.
-    for (std::string_view text; !(text = w.next()).empty();) {
+    for (std::string_view text; !(text = next_word(line, at)).empty();) {
         const unsigned move = parse_move_uci(text);
         if (!move) {
             say("illegal move", text);
@@ -242,11 +238,11 @@ struct go_settings {
 // The words of go; false on a word it cannot read, after saying which.
 bool read_go(std::string_view line, go_settings& go)
 {
-    words w{line};
-    w.next();
+    size_t at = 0;
+    next_word(line, at);
     root_move_choice_count = 0;
     bool choosing_moves = false;
-    for (std::string_view word; !(word = w.next()).empty();) {
+    for (std::string_view word; !(word = next_word(line, at)).empty();) {
         int64_t* number = nullptr;
         if (word == "wtime")
             number = &go.time[0];
@@ -266,7 +262,7 @@ bool read_go(std::string_view line, go_settings& go)
             number = &go.nodes;
         if (number) {
             choosing_moves = false;
-            const std::string_view value = w.next();
+            const std::string_view value = next_word(line, at);
             // A clock may run below zero in a GUI that lets it.
             const bool negative = value.starts_with('-');
             if (!read_count(negative ? value.substr(1) : value, *number)) {
@@ -281,7 +277,7 @@ bool read_go(std::string_view line, go_settings& go)
             go.infinite = true;
             choosing_moves = false;
             if (word == "mate")
-                w.next();  // its number: searched as infinite
+                next_word(line, at);  // its number: searched as infinite
         } else if (word == "searchmoves") {
             choosing_moves = true;
         } else if (choosing_moves) {
