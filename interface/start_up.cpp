@@ -47,14 +47,14 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void print_banner()
 {
-    std::fputs("\n"
-               "Tovelin 1.4.3\n"
-               "In addition to normal chess this version also\n"
-               "plays the Knightmate chess variant.\n"
-               "\n"
-               "Type 'help' for a list of commands\n"
-               "\n",
-               stdout);
+    std::printf("\n"
+                "%s\n"
+                "In addition to normal chess this version also\n"
+                "plays the Knightmate chess variant.\n"
+                "\n"
+                "Type 'help' for a list of commands\n"
+                "\n",
+                version_line);
 }
 
 }  // namespace
