@@ -8,6 +8,7 @@
 #include "board/setup.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
 #include "notation/book.h"
@@ -38,6 +39,7 @@ void reset_engine()
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;
+    begin_game_record(false);
 }
 
 namespace {
