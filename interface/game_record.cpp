@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "interface/settings.h"
+
 game_record game;
 char game_san[hash_history_size][san_size];
 
@@ -36,4 +38,10 @@ void take_back_game_move()
     game.result = nullptr;
 }
 
-void end_game_record(const char* result) { game.result = result; }
+void end_game_record(const char* result)
+{
+    game.result = result;
+    // The computer that was to play on played that side, moved or not.
+    for (int side = 0; side < 2; ++side)
+        game.computer_side[side] = game.computer_side[side] || computer_plays[side];
+}

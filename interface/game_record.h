@@ -27,4 +27,5 @@ void begin_game_record(bool from_set_up);
 void play_game_move(unsigned move, bool by_computer);
 // "undo": the last move taken back, and the game goes on.
 void take_back_game_move();
+// The end of the game, before the computer stops playing.
 void end_game_record(const char* result);

@@ -74,12 +74,13 @@ void pgn_command(std::string_view)
 
     column = 0;
     for (int32_t p = game.start_ply; p < ply && p < hash_history_size; ++p) {
-        char number[16];
-        if (!(p & 1) || p == game.start_ply) {
-            std::snprintf(number, sizeof number, p & 1 ? "%d..." : "%d.", p / 2 + 1);
-            print_word(number);
-        }
-        print_word(game_san[p]);
+        // A move number stays on the line of its move.
+        char word[32];
+        if (!(p & 1) || p == game.start_ply)
+            std::snprintf(word, sizeof word, p & 1 ? "%d... %s" : "%d. %s", p / 2 + 1, game_san[p]);
+        else
+            std::snprintf(word, sizeof word, "%s", game_san[p]);
+        print_word(word);
     }
     print_word(result);
     std::fputs("\n\n", stdout);
