@@ -9,11 +9,8 @@
 
 int32_t show_thinking = 1;
 
-namespace {
-
-// Each move of the line is printed in its own position. The buffer can
-// still hold moves of lines searched before, which need not be playable
-// where they stand: the line ends before the first of them.
+// The buffer can still hold moves of lines searched before, which need not
+// be playable where they stand: the line ends before the first of them.
 void print_line()
 {
     while (pv_top > 0) {
@@ -29,8 +26,6 @@ void print_line()
         unmake_move();
     std::putchar('\n');
 }
-
-}  // namespace
 
 void print_thinking(int depth, int score, int64_t elapsed_ms, bool whole)
 {
