@@ -44,7 +44,7 @@ TEST(Pgn, AGameAtThePlyLimitIsADrawAndItsLinesStayShort)
     std::istringstream lines(moves);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_LE(line.size(), 79u) << line;
-        EXPECT_NE(line.back(), '.') << "a move number apart from its move: " << line;
+        EXPECT_TRUE(line.empty() || line.back() != '.') << "a move number apart from its move: " << line;
     }
 
     // Taken back, the game goes on.
