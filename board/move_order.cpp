@@ -39,7 +39,7 @@ bool has_legal_move()
     return false;
 }
 
-bool is_legal_here(unsigned move)
+bool is_legal_move(unsigned move)
 {
     compute_attack_sets();  // generation reads the sets only
     const int mark = move_sp;

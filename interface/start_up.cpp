@@ -8,6 +8,7 @@
 #include "board/setup.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
 #include "interface/uci.h"
@@ -44,6 +45,7 @@ void reset_engine()
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;
+    begin_game_record(false);
 }
 
 namespace {
@@ -54,13 +56,13 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 void print_banner()
 {
     std::printf("\n"
-               "Tovelin %s\n"
-               "In addition to normal chess this version also\n"
-               "plays the Knightmate chess variant.\n"
-               "\n"
-               "Type 'help' for a list of commands\n"
-               "\n",
-               tovelin_version);
+                "Tovelin %s\n"
+                "In addition to normal chess this version also\n"
+                "plays the Knightmate chess variant.\n"
+                "\n"
+                "Type 'help' for a list of commands\n"
+                "\n",
+                tovelin_version);
 }
 
 }  // namespace

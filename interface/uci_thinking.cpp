@@ -21,7 +21,7 @@ int shown_length;
 void show_best_move_alone()
 {
     shown_line[0] = move_stack[0].move;
-    shown_length = is_legal_here(shown_line[0]) ? 1 : 0;
+    shown_length = is_legal_move(shown_line[0]) ? 1 : 0;
 }
 
 // The root's best move heads the list; a line that does not begin with it

@@ -141,7 +141,10 @@ unsigned book_lookup_as(const char* prefix, void (*print_move)(unsigned), bool l
     // the en-passant square or a colliding key can make it unplayable here.
     for (int32_t i = lo; i >= 0 && records[i].hash == key; --i) {
         const book_entry& record = records[i];
-        if (!is_legal_here(record.move))
+        // A record stands for every position of its key, so castling
+        // rights, the en-passant square or a colliding key can make it
+        // unplayable here.
+        if (!is_legal_move(record.move))
             continue;
         std::printf("%s (%d)", prefix, record.count);
         prefix = ",";

@@ -7,7 +7,7 @@
 # node columns are replaced too, for games whose "new" seeds the evaluation's
 # noise from the clock. UCI's info lines show the clock in their time and
 # nps fields, masked as T and X; after "#mask: scores" their score and nodes
-# fields too.
+# fields too. The date of a PGN's Date tag is replaced by D.
 set -u
 tovelin=$(realpath "$1") input=$(realpath "$2")
 expected=${input%.in}.out
@@ -31,7 +31,7 @@ mask() {
   else
     sed -E -e 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/' \
       -e 's/^(info depth [0-9]+ score (cp|mate) -?[0-9]+ )time [0-9]+( nodes [0-9]+ )nps [0-9]+/\1time T\3nps X/'
-  fi
+  fi | sed -E 's/^\[Date "[0-9]{4}\.[0-9]{2}\.[0-9]{2}"\]$/[Date "D"]/'
 }
 actual=$(cd "$dir" && tail -n +$((skip + 1)) "$input" | timeout 120 "$tovelin" "${args[@]}" | mask; echo "status ${PIPESTATUS[1]}")
 if ! diff -u <(mask <"$expected"; echo "status 0") <(printf '%s\n' "$actual"); then
