@@ -63,7 +63,23 @@ def main():
     if second.split()[1][1] not in "12":
         sys.exit(f"after '{first}' the kept 'go depth 2' answered '{second}', no move of white's")
 
+    # An infinite search that has reached its depth, or has a single move,
+    # gives its move only at "stop".
+    for position in ("startpos", "fen 7k/8/8/8/8/8/1r6/K7 w - - 0 1"):
+        engine.send(f"position {position}")
+        engine.send("go infinite depth 2")
+        engine.send("isready")
+        expect(engine, time.monotonic(), "readyok")
+        early = engine.read_line(0.3)
+        while early is not None and not early.startswith("bestmove"):
+            early = engine.read_line(0.3)
+        if early is not None:
+            sys.exit(f"'go infinite depth 2' from {position} gave '{early}' before stop")
+        engine.send("stop")
+        expect(engine, time.monotonic(), "bestmove")
+
     # "quit" ends the run during a search.
+    engine.send("position startpos")
     engine.send("go infinite")
     expect(engine, time.monotonic(), "info depth 2")
     start = time.monotonic()
