@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/move_order.h"
-#include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "board/text.h"
@@ -214,21 +212,6 @@ bool listen_to_gui()
     return stop_heard || (waits_for_stop && input_ended());
 }
 
-// The first legal move, for a search stopped before any root move ended.
-unsigned any_legal_move()
-{
-    compute_attack_sets();
-    const int mark = move_sp;
-    generate_moves(0);
-    unsigned found = 0;
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
-        if (!found && !leaves_king_attacked(move))
-            found = move;
-    }
-    return found;
-}
-
 struct go_settings {
     int64_t time[2] = {-1, -1}, increment[2] = {0, 0};
     int64_t moves_to_go = 0, move_time = -1, depth = -1, nodes = 0;
@@ -327,10 +310,9 @@ void go_command(std::string_view line)
         clear_search_memory();
         forget_shown_line();
         search_listener = listen_to_gui;
+        // Stopped early, the search still gives a move when there is one.
         move = root_search(depth);
         search_listener = listen_to_nothing;
-        if (!move)
-            move = any_legal_move();
     }
     root_move_choice_count = 0;
     stop_after = no_stop_after;
