@@ -13,7 +13,8 @@ move_limits clock_limits(int64_t remaining, int64_t increment, int32_t moves_to_
     // An iteration can take three times the ones before it: the soft limit
     // at half the share lets the move average about its share, the hard one
     // cuts the rare long iteration at three shares, and never more than a
-    // third of what is left unless this is the control's last move.
-    const int64_t hard = std::min(share * 3, moves > 1 ? usable / 3 : usable);
+    // third of what is left, or four fifths on the control's last move: a
+    // loaded machine can answer late.
+    const int64_t hard = std::min(share * 3, moves > 1 ? usable / 3 : usable * 4 / 5);
     return {std::min(share / 2, hard), hard};
 }

@@ -26,7 +26,7 @@ TEST(UciClock, LimitsStayWithinTheMoversTime)
         {60000, 1000, 0, 1499, 8994},
         // Forty moves in 30 s, at the start and on the control's last move.
         {30000, 0, 40, 374, 2244},
-        {2000, 0, 1, 975, 1950},
+        {2000, 0, 1, 975, 1560},
         {2000, 0, 2, 487, 650},
         // Little left: a third of it at most, less the margin.
         {300, 1000, 0, 83, 83},
