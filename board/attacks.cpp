@@ -1,6 +1,5 @@
 #include "board/attacks.h"
 
-#include <cstring>
 #include <utility>
 
 #include "board/position.h"
@@ -10,8 +9,6 @@
 attack_block white_block, black_block;
 attack_block* own_block = &white_block;
 attack_block* enemy_block = &black_block;
-std::array<int8_t, 129> king_step;
-std::array<int8_t, 129> knight_step;
 
 namespace {
 
@@ -51,17 +48,7 @@ inline void store_counts(attack_block& side, const count_planes& counts)
     side.attacked = counts.bit0 | counts.bit1 | counts.bit2 | counts.bit3 | counts.bit4;
 }
 
-constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
-
 }  // namespace
-
-void write_step_tables()
-{
-    for (int d = 0; d < 8; ++d) {
-        king_step[1u << d] = king_steps[d];
-        knight_step[1u << d] = knight_steps[d];
-    }
-}
 
 namespace {
 

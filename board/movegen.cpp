@@ -2,21 +2,14 @@
 
 #include "board/attacks.h"
 #include "board/castling.h"
+#include "board/geometry.h"
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
 
-uint16_t min_score;
 std::array<uint16_t, 4096> history;
 
 namespace {
-
-inline void push_move(unsigned move, unsigned score)
-{
-    move_stack[move_sp].move = static_cast<uint16_t>(move);
-    move_stack[move_sp].score = static_cast<uint16_t>(score | history[move & 4095]);
-    ++move_sp;
-}
 
 // What a move scores by the square it lands on, before any threat: a quiet
 // move, or a capture above every quiet move by the victim's value.
@@ -129,29 +122,6 @@ inline void generate_double_step(int from, int to, int passed, uint64_t enemy_at
 
 }  // namespace
 
-int add_move(int from, int to)
-{
-    const attack_block& enemy = (ply & 1) ? white_block : black_block;
-    unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
-    if (is_attacked(enemy, to))
-        score = (score - piece_value[board[from]]) & 0xFFFF;
-    if (score < min_score)
-        return 0;
-    push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
-    return 1;
-}
-
-void add_pawn_move(int from, int to)
-{
-    if (rank_of(to) == 0 || rank_of(to) == 7) {
-        const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
-        for (unsigned piece = 0; piece < 4; ++piece)
-            push_move(word + (piece << 13), quiet_score);
-    } else {
-        add_move(from, to);
-    }
-}
-
 namespace {
 
 // Every move of the pieces, square by square, each scored on the way.
@@ -234,8 +204,6 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
 // reach, and pawns with nothing to take or promote are not visited at all.
 void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
 {
-    constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
-    constexpr uint64_t first_rank = 0x0101010101010101;
     const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t enemy = w.enemy;
@@ -370,7 +338,6 @@ void generate_with(uint16_t minimum)
 
 void generate_moves(uint16_t minimum)
 {
-    min_score = minimum;
     if (minimum == 0)
         generate_with<true>(minimum);
     else

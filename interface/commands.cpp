@@ -1,8 +1,7 @@
 #include "interface/commands.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <cstdio>
 
 #include "board/position.h"
 #include "board/text.h"
@@ -11,7 +10,6 @@
 #include "interface/xboard.h"
 #include "notation/parse.h"
 #include "notation/print.h"
-#include "board/setup.h"
 
 const command_row command_table[] = {
     {"help", help_command, "show this list of commands"},
