@@ -5,6 +5,7 @@
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
+#include "board/variant.h"
 
 attack_block white_block, black_block;
 attack_block* own_block = &white_block;
@@ -94,9 +95,8 @@ void compute_attack_sets()
         own_block = &white_block;
         enemy_block = &black_block;
     }
-    // In knightmate the royal K jumps and the N steps.
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
     count_side<0>(white_block, occupied, royal_reach, knight_reach);
     count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
@@ -137,8 +137,8 @@ void compute_reach_sets()
     const bool black_to_move = ply & 1;
     own_block = black_to_move ? &black_block : &white_block;
     enemy_block = black_to_move ? &white_block : &black_block;
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
     white_block.king_square = highest_king(0);
     black_block.king_square = highest_king(black_offset);
@@ -193,8 +193,8 @@ bool mover_left_in_check()
     const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
     const uint64_t target = uint64_t{1} << king;
     const uint64_t occupied = occupied_set();
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
 
     const uint64_t pawns = attackers[white_pawn];
     const uint64_t pawn_reach = white_moved ? ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9)

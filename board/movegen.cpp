@@ -6,6 +6,7 @@
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
+#include "board/variant.h"
 
 std::array<uint16_t, 4096> history;
 
@@ -128,17 +129,13 @@ namespace {
 template <bool keep_all>
 void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
 {
-    const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t free = ~w.own;
     for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
-            if (royal_jumps)
-                w.steps(from, knight_dirs[from], knight_steps, 0);
-            else
-                w.steps(from, king_dirs[from], king_steps, 0);
+            w.steps(from, rules.royal.dirs[from], rules.royal.steps, 0);
             break;
         case white_queen:
             w.rays_of(from, king_dirs[from],
@@ -154,10 +151,7 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
                       piece_value[white_bishop]);
             break;
         case white_knight:
-            if (royal_jumps)
-                w.steps(from, king_dirs[from], king_steps, piece_value[white_knight]);
-            else
-                w.steps(from, knight_dirs[from], knight_steps, piece_value[white_knight]);
+            w.steps(from, rules.knight.dirs[from], rules.knight.steps, piece_value[white_knight]);
             break;
         case white_pawn: {
             const int file = file_of(from);
@@ -204,7 +198,6 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
 // reach, and pawns with nothing to take or promote are not visited at all.
 void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
 {
-    const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t enemy = w.enemy;
     const uint64_t pawns = piece_squares[white_pawn + own_offset];
@@ -240,10 +233,7 @@ void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_m
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
-            if (royal_jumps)
-                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps, 0);
-            else
-                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps, 0);
+            capture_steps(from, rules.royal.reach[from] & enemy, rules.royal.dirs[from], rules.royal.steps, 0);
             break;
         case white_queen:
             capture_along(from, (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
@@ -258,12 +248,8 @@ void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_m
                           piece_value[white_bishop]);
             break;
         case white_knight:
-            if (royal_jumps)
-                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps,
-                              piece_value[white_knight]);
-            else
-                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps,
-                              piece_value[white_knight]);
+            capture_steps(from, rules.knight.reach[from] & enemy, rules.knight.dirs[from], rules.knight.steps,
+                          piece_value[white_knight]);
             break;
         case white_pawn: {
             const int file = file_of(from);

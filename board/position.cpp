@@ -3,7 +3,6 @@
 #include "board/castling.h"
 #include "board/scan.h"
 
-int32_t knightmate;
 position_record position;
 int32_t ply;
 std::array<uint8_t, 64> castle_mask;

@@ -60,7 +60,8 @@ constexpr int undo_stack_size = undo_game_room + (max_line_plies + 8) * max_undo
 constexpr uint8_t undo_record_start = 255;
 
 // The rules in force: 0 normal chess, 1 knightmate, where the K jumps like
-// a knight and the N steps like a king. Attacks and generation follow it.
+// a knight and the N steps like a king. Set by set_variant (board/variant.h)
+// with the rules record that attacks and generation read.
 extern int32_t knightmate;
 // A GUI writes knightmate's king-stepping piece (the N) as M; readers take
 // M and m for N and n in knightmate only.

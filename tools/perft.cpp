@@ -14,6 +14,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
         const char* word = argv[arg];
         if (is_flag(word)) {
             if (std::strcmp(word, "--knightmate") == 0) {
-                knightmate = 1;
+                set_variant(1);
             } else if (std::strcmp(word, "--help") == 0) {
                 std::puts(usage_text);
                 return 0;
