@@ -86,7 +86,7 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
 
 }  // namespace
 
-void compute_attack_sets()
+void compute_attack_counts()
 {
     if (ply & 1) {
         own_block = &black_block;
@@ -132,7 +132,7 @@ inline int highest_king(int offset)
 
 }  // namespace
 
-void compute_reach_sets()
+void compute_enemy_reach()
 {
     const bool black_to_move = ply & 1;
     own_block = black_to_move ? &black_block : &white_block;
@@ -150,7 +150,7 @@ bool attack_sets_current(bool counts)
 {
     const attack_block white = white_block, black = black_block;
     const attack_block* const own = own_block;
-    compute_attack_sets();
+    compute_attack_counts();
     if (own != own_block || white.king_square != white_block.king_square ||
         black.king_square != black_block.king_square || enemy_block->attacked != (own == &white_block ? black : white).attacked)
         return false;
@@ -166,10 +166,10 @@ bool attack_sets_current(bool counts)
     return true;
 }
 
-void compute_attacks()
+void compute_all_attacks()
 {
     sync_piece_squares();  // the board may have been written directly
-    compute_attack_sets();
+    compute_attack_counts();
     for (attack_block* side : {&white_block, &black_block}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
         for (int file = 0; file < 8; ++file)
@@ -184,13 +184,13 @@ void compute_attacks()
         }
 }
 
-bool mover_left_in_check()
+bool mover_in_check_from_sets()
 {
     // The side that has just moved is the one not to move now.
     const bool white_moved = ply & 1;
     const uint64_t* const attackers = piece_squares.data() + (white_moved ? black_offset : 0);
     const uint64_t kings = piece_squares[white_moved ? white_king : black_king];
-    const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
+    const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_all_attacks finds it
     const uint64_t target = uint64_t{1} << king;
     const uint64_t occupied = occupied_set();
     const uint64_t* const royal_reach = rules.royal.reach;

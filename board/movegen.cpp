@@ -336,7 +336,7 @@ int leaves_king_attacked(unsigned move)
     // after the move, and the look-aheads of the parser, the printer and
     // the book test many moves.
     make_move(move);
-    const bool attacked = mover_left_in_check();
+    const bool attacked = mover_in_check_from_sets();
     unmake_move();
     return attacked;
 }

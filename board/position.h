@@ -102,7 +102,7 @@ void sync_board_value();
 // Where each code stands, entry 0 holding the empty squares: kept by
 // make_move and unmake_move, so that attacks and generation read sets
 // instead of scanning the board. Whatever writes the board directly starts
-// them afresh (set-up, compute_attacks).
+// them afresh (set-up, compute_all_attacks).
 extern std::array<uint64_t, code_count> piece_squares;
 void sync_piece_squares();
 inline uint64_t occupied_set() { return ~piece_squares[empty_square]; }

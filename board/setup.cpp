@@ -94,7 +94,7 @@ bool board_is_playable()
     }
     if (kings[0] != 1 || kings[1] != 1)
         return false;
-    compute_attacks();
+    compute_all_attacks();
     return !mover_in_check();
 }
 

@@ -18,7 +18,7 @@ namespace {
 void end_game(bool ply_limit)
 {
     std::fputs("game over: ", stdout);
-    compute_attacks();
+    compute_all_attacks();
     if (ply_limit || !side_to_move_in_check())
         std::fputs("1/2-1/2\ngame is a draw\n", stdout);
     else

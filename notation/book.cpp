@@ -55,7 +55,7 @@ void read_book_line(const char* line, int length)
 // a colliding key can make it unplayable here.
 bool is_legal_here(unsigned move)
 {
-    compute_attack_sets();  // generation reads the sets only
+    compute_attack_counts();  // generation reads the sets only
     const int mark = move_sp;
     generate_moves(0);
     bool found = false;

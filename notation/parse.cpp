@@ -102,7 +102,7 @@ unsigned parse_move(std::string_view text, int& consumed)
     if (!c.piece && !c.from_file && !c.from_rank && !c.to_file && !c.to_rank && !c.promotion)
         return 0;
 
-    compute_attack_sets();  // generation reads the sets only
+    compute_attack_counts();  // generation reads the sets only
     const int mark = move_sp;
     generate_moves(0);
     unsigned pawn_choice = 0, other_choice = 0;

@@ -23,7 +23,7 @@ void print_disambiguation(unsigned move)
 {
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
     unsigned rank_bits = 0, file_shared = 0;
-    compute_attacks();
+    compute_all_attacks();
     const int mark = move_sp;
     generate_moves(0);
     while (move_sp > mark) {
@@ -90,7 +90,7 @@ void print_move_san(unsigned move)
     }
 
     make_move(move);
-    compute_attacks();
+    compute_all_attacks();
     if (side_to_move_in_check())
         std::putchar(has_legal_move() ? '+' : '#');
     unmake_move();
@@ -99,7 +99,7 @@ void print_move_san(unsigned move)
 void list_moves(std::string_view)
 {
     std::fputs("moves are:\n", stdout);
-    compute_attacks();
+    compute_all_attacks();
     const int mark = move_sp;
     generate_moves(0);
     sort_moves(mark, move_sp);
