@@ -125,6 +125,45 @@ inline void generate_double_step(int from, int to, int passed, uint64_t enemy_at
 
 namespace {
 
+// One side's pawn geometry: towards the last rank, and the two captures,
+// towards the h-file first.
+template <bool white>
+struct pawn_steps {
+    static constexpr int forward = white ? 1 : -1;
+    static constexpr int up_file = white ? 9 : 7, down_file = white ? -7 : -9;
+    static constexpr int start_rank = white ? 1 : 6, last_rank = white ? 7 : 0;
+};
+
+// A pawn's captures (or the promotions they make), in the order of pawn_steps.
+template <bool white, bool keep_all>
+inline void pawn_captures(move_writer<keep_all>& w, int from)
+{
+    using p = pawn_steps<white>;
+    const int file = file_of(from);
+    if (file < 7 && (w.enemy >> (from + p::up_file) & 1))
+        w.pawn_capture(from, from + p::up_file);
+    if (file > 0 && (w.enemy >> (from + p::down_file) & 1))
+        w.pawn_capture(from, from + p::down_file);
+}
+
+// Its captures, then its step, promotion or double step.
+template <bool white, bool keep_all>
+inline void pawn_moves(move_writer<keep_all>& w, int from, uint64_t occupied)
+{
+    using p = pawn_steps<white>;
+    pawn_captures<white>(w, from);
+    const int ahead = from + p::forward;
+    if (occupied >> ahead & 1)
+        return;
+    if (rank_of(ahead) == p::last_rank) {
+        w.promotions(from, ahead);
+    } else {
+        w.scored(from, ahead, piece_value[white_pawn]);
+        if (rank_of(from) == p::start_rank && !(occupied >> (ahead + p::forward) & 1))
+            generate_double_step(from, ahead + p::forward, ahead, w.enemy_attacks, w);
+    }
+}
+
 // Every move of the pieces, square by square, each scored on the way.
 template <bool keep_all>
 void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
@@ -153,43 +192,26 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
         case white_knight:
             w.steps(from, rules.knight.dirs[from], rules.knight.steps, piece_value[white_knight]);
             break;
-        case white_pawn: {
-            const int file = file_of(from);
-            if (white_to_move) {
-                if (file < 7 && (w.enemy >> (from + 9) & 1))
-                    w.pawn_capture(from, from + 9);
-                if (file > 0 && (w.enemy >> (from - 7) & 1))
-                    w.pawn_capture(from, from - 7);
-                if (occupied >> (from + 1) & 1)
-                    break;
-                if (rank_of(from + 1) == 7) {
-                    w.promotions(from, from + 1);
-                } else {
-                    w.scored(from, from + 1, piece_value[white_pawn]);
-                    if (rank_of(from) == 1 && !(occupied >> (from + 2) & 1))
-                        generate_double_step(from, from + 2, from + 1, w.enemy_attacks, w);
-                }
-            } else {
-                if (file < 7 && (w.enemy >> (from + 7) & 1))
-                    w.pawn_capture(from, from + 7);
-                if (file > 0 && (w.enemy >> (from - 9) & 1))
-                    w.pawn_capture(from, from - 9);
-                if (occupied >> (from - 1) & 1)
-                    break;
-                if (rank_of(from - 1) == 0) {
-                    w.promotions(from, from - 1);
-                } else {
-                    w.scored(from, from - 1, piece_value[white_pawn]);
-                    if (rank_of(from) == 6 && !(occupied >> (from - 2) & 1))
-                        generate_double_step(from, from - 2, from - 1, w.enemy_attacks, w);
-                }
-            }
+        case white_pawn:
+            if (white_to_move)
+                pawn_moves<true>(w, from, occupied);
+            else
+                pawn_moves<false>(w, from, occupied);
             break;
-        }
         default:
             break;
         }
     }
+}
+
+// What of a pawn's moves gets in above the quiet score.
+template <bool white>
+inline void pawn_captures_and_promotion(move_writer<false>& w, int from, uint64_t occupied)
+{
+    pawn_captures<white>(w, from);
+    const int ahead = from + pawn_steps<white>::forward;
+    if (rank_of(ahead) == pawn_steps<white>::last_rank && !(occupied >> ahead & 1))
+        w.promotions(from, ahead);
 }
 
 // Above the quiet score only captures, promotions and castling get in: the
@@ -251,19 +273,12 @@ void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_m
             capture_steps(from, rules.knight.reach[from] & enemy, rules.knight.dirs[from], rules.knight.steps,
                           piece_value[white_knight]);
             break;
-        case white_pawn: {
-            const int file = file_of(from);
-            const int forward = white_to_move ? 1 : -1;
-            const int up_file = white_to_move ? 9 : 7, down_file = white_to_move ? -7 : -9;
-            if (file < 7 && (enemy >> (from + up_file) & 1))
-                w.pawn_capture(from, from + up_file);
-            if (file > 0 && (enemy >> (from + down_file) & 1))
-                w.pawn_capture(from, from + down_file);
-            const int ahead = from + forward;
-            if (rank_of(ahead) == (white_to_move ? 7 : 0) && !(occupied >> ahead & 1))
-                w.promotions(from, ahead);
+        case white_pawn:
+            if (white_to_move)
+                pawn_captures_and_promotion<true>(w, from, occupied);
+            else
+                pawn_captures_and_promotion<false>(w, from, occupied);
             break;
-        }
         default:
             break;
         }
