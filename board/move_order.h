@@ -46,10 +46,6 @@ inline bool make_if_legal_to_generate(unsigned move)
     return false;
 }
 
-// Whether any generated move of the side to move is legal; the attack
-// tables must describe the current position. The stack top is left as found.
-bool has_legal_move();
-
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one

@@ -65,7 +65,7 @@ struct move_writer {
     }
     void pawn_capture(int from, int to)
     {
-        if (rank_of(to) == 0 || rank_of(to) == 7)
+        if (on_last_rank(to))
             promotions(from, to);
         else
             scored(from, to, piece_value[white_pawn]);
@@ -343,6 +343,27 @@ void generate_moves(uint16_t minimum)
         generate_with<true>(minimum);
     else
         generate_with<false>(minimum);
+}
+
+int generate_legal_moves()
+{
+    compute_attack_counts();
+    const int mark = move_sp;
+    generate_moves(0);
+    int kept = mark;
+    for (int i = mark; i < move_sp; ++i)
+        if (!leaves_king_attacked(move_stack[i].move))
+            move_stack[kept++] = move_stack[i];
+    move_sp = kept;
+    return kept - mark;
+}
+
+bool has_legal_move()
+{
+    const int mark = move_sp;
+    const bool any = generate_legal_moves() > 0;
+    move_sp = mark;
+    return any;
 }
 
 int leaves_king_attacked(unsigned move)

@@ -16,3 +16,11 @@ extern std::array<uint16_t, 4096> history;  // by from * 64 + to
 
 void generate_moves(uint16_t minimum);
 int leaves_king_attacked(unsigned move);
+
+// The legal moves of the side to move, generated above move_sp from the
+// attack counts that this computes itself, in the order of generation: their
+// number, with the moves in [the old move_sp, move_sp). The caller sets
+// move_sp back when done.
+int generate_legal_moves();
+// Whether the side to move has a legal move; move_sp is left as found.
+bool has_legal_move();

@@ -99,7 +99,7 @@ inline void clear_castle_rights(uint8_t*& top, unsigned from, unsigned to)
         put_piece(rook_to, board[rook_from]);
         put_piece(rook_from, empty_square);
         clear_castle_rights(top, static_cast<unsigned>(rook_from), static_cast<unsigned>(rook_to));
-    } else if (rank_of(to) == 0 || rank_of(to) == 7) {
+    } else if (on_last_rank(to)) {
         // The new piece is of the pawn's colour: queen to knight, by the move's field.
         push_undo(top, static_cast<unsigned>(piece), static_cast<unsigned>(from));
         put_piece(from, piece - white_pawn + white_queen + static_cast<int>(move_promotion(move)));
@@ -167,6 +167,12 @@ void unmake_move()
     board_key = sums_before[undo_sp].key;
     board_value = sums_before[undo_sp].value;
     --ply;
+}
+
+void make_game_move(unsigned move)
+{
+    make_move(move);
+    hash_history[ply] = compute_hash();
 }
 
 uint32_t compute_hash()

@@ -84,6 +84,21 @@ void make_move(unsigned move);
 void unmake_move();
 uint32_t compute_hash();
 
+// A move of the game itself, as the prompt's and the computer's moves are:
+// whether the game has room for one more, and making it with its key kept
+// for the repetition scan.
+inline bool game_has_room() { return ply < game_ply_limit && undo_sp + max_undo_record <= undo_game_room; }
+void make_game_move(unsigned move);
+
+constexpr bool on_last_rank(int square) { return rank_of(square) == 0 || rank_of(square) == 7; }
+// Whether `move`, a move of the side to move, is a promotion.
+inline bool is_promotion(unsigned move)
+{
+    const int code = board[move_from(move)];
+    return (move & special_bit) && (code == white_pawn || code == black_pawn) &&
+           on_last_rank(static_cast<int>(move_to(move)));
+}
+
 // The search's key: the same value as compute_hash, kept up to date by
 // make_move and unmake_move instead of scanning the board at every node.
 // A set-up (reset_stacks) and the root search start it from the board.

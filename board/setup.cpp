@@ -89,7 +89,7 @@ bool board_is_playable()
         if (code == black_king)
             ++kings[1];
         if ((code == white_pawn || code == black_pawn) &&
-            (rank_of(square) == 0 || rank_of(square) == 7))
+            on_last_rank(square))
             return false;
     }
     if (kings[0] != 1 || kings[1] != 1)

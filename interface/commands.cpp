@@ -82,12 +82,11 @@ void enter_move(std::string_view line)
         std::printf("no such move or command: %.*s\n", static_cast<int>(line.size()), line.data());
         return;
     }
-    if (ply >= game_ply_limit || undo_sp + max_undo_record > undo_game_room) {
+    if (!game_has_room()) {
         std::fputs("error: game too long\n", stdout);
         return;
     }
-    make_move(move);
-    hash_history[ply] = compute_hash();
+    make_game_move(move);
 }
 
 // Reads up to `count` numbers after the first word, as "%*s %d %d ..." does;

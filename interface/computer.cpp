@@ -51,7 +51,7 @@ void computer_move_loop()
                 return;
             }
         }
-        if (ply >= game_ply_limit) {
+        if (!game_has_room()) {
             end_game(true);
             return;
         }
@@ -65,7 +65,6 @@ void computer_move_loop()
                 std::fputs("computer mates\n", stdout);
             std::putchar('\n');
         }
-        make_move(move);
-        hash_history[ply] = compute_hash();
+        make_game_move(move);
     }
 }
