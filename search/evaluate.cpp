@@ -1,5 +1,7 @@
 // The static evaluation: square values, pawn structure, rooks on open
 // files, square control and a small noise term.
+#include "search/evaluate.h"
+
 #include <array>
 #include <cstdlib>
 

@@ -1,3 +1,5 @@
+#include "search/root.h"
+
 #include <chrono>
 #include <climits>
 #include <utility>
