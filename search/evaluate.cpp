@@ -159,4 +159,5 @@ int evaluate_from(int score, uint32_t key)
 }
 
 
+// For the tests alone.
 int evaluate(uint32_t key) { return evaluate_from(sum_board_value(), key); }
