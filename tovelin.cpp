@@ -8,7 +8,6 @@
 #include "interface/settings.h"
 #include "interface/start_up.h"
 #include "interface/uci.h"
-#include "interface/version.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ bool answered_by_arguments(int argc, char** argv)
             return true;
         }
         if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("Tovelin %s\n", tovelin_version);
+            std::puts(version_line);
             return true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
 #include "interface/game_record.h"
@@ -13,7 +14,6 @@
 #include "interface/thinking.h"
 #include "interface/uci.h"
 #include "interface/uci_input.h"
-#include "interface/version.h"
 #include "notation/book.h"
 #include "notation/print.h"
 #include "search/report.h"
@@ -22,7 +22,7 @@
 void reset_engine()
 {
     // The board: rules, generator, tables and the start position.
-    knightmate = 0;
+    set_variant(0);
     random_state = initial_random_state;
     prepare_start_up();
 
@@ -56,13 +56,13 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 void print_banner()
 {
     std::printf("\n"
-                "Tovelin %s\n"
+                "%s\n"
                 "In addition to normal chess this version also\n"
                 "plays the Knightmate chess variant.\n"
                 "\n"
                 "Type 'help' for a list of commands\n"
                 "\n",
-                tovelin_version);
+                version_line);
 }
 
 }  // namespace

@@ -8,11 +8,11 @@
 #include "board/position.h"
 #include "board/setup.h"
 #include "board/text.h"
+#include "board/variant.h"
 #include "interface/settings.h"
 #include "interface/uci_clock.h"
 #include "interface/uci_input.h"
 #include "interface/uci_thinking.h"
-#include "interface/version.h"
 #include "notation/book.h"
 #include "notation/parse.h"
 #include "notation/print.h"
@@ -98,12 +98,12 @@ void start_game()
 
 void print_identity()
 {
-    std::printf("id name Tovelin %s\n"
+    std::printf("id name Tovelin " TOVELIN_VERSION "\n"
                 "id author the Tovelin authors\n"
                 "option name UCI_Variant type combo default chess var chess var knightmate\n"
                 "option name OwnBook type check default %s\n"
                 "uciok\n",
-                tovelin_version, book_enabled ? "true" : "false");
+                book_enabled ? "true" : "false");
 }
 
 void uci_command(std::string_view) { print_identity(); }
@@ -138,7 +138,7 @@ void setoption_command(std::string_view line)
             say("no such variant", value);
             return;
         }
-        knightmate = km ? 1 : 0;
+        set_variant(km ? 1 : 0);
         start_game();
     } else if (same_words(name, "OwnBook")) {
         const bool on = same_words(value, "true");

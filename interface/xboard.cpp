@@ -4,11 +4,11 @@
 
 #include "board/position.h"
 #include "board/text.h"
+#include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
-#include "interface/version.h"
 #include "notation/book.h"
 #include "notation/print.h"
 #include "search/search.h"
@@ -24,9 +24,9 @@ void protover_command(std::string_view line)
 {
     if (line != "protover 2")
         return;
-    std::printf("feature draw=1\n"
+    std::fputs("feature draw=1\n"
                "feature ping=1\n"
-               "feature myname=\"Tovelin %s by Dunmarrow\"\n"
+               "feature myname=\"Tovelin " TOVELIN_VERSION " by Dunmarrow\"\n"
                "feature time=1\n"
                "feature variants=\"knightmate,normal\"\n"
                "feature random=0\n"
@@ -35,7 +35,7 @@ void protover_command(std::string_view line)
                "feature reuse=0\n"
                "feature memory=1\n"
                "feature done=1\n",
-               tovelin_version);
+               stdout);
 }
 
 // A clock line without the numbers it needs changes nothing.
@@ -139,7 +139,7 @@ void variant_command(std::string_view line)
         return;
     }
     std::fputs("[variant = knightmate]\n", stdout);
-    knightmate = 1;
+    set_variant(1);
     book_allowed = 0;
     // The book's moves are normal chess moves.
     end_book();

@@ -36,6 +36,12 @@ TEST(Clock, CommandsSetTheBudget)
         {{"st 5"}, 0, 5000, 32, 0, 0},
         {{"time 6000"}, 0, 1000, 32, 0, 0},
         {{"time 3000"}, 0, 300, 32, 0, 0},
+        // 50 seconds exactly is no longer short of time: a sixtieth.
+        {{"time 5000"}, 0, 833, 32, 0, 0},
+        {{"time 4999"}, 0, 499, 32, 0, 0},
+        // Equal clocks: the opponent is not short of time, so no growth.
+        {{"otim 5000", "time 5000"}, 20, 833, 32, 833, 0},
+        {{"otim 4990", "time 5000"}, 20, 834, 32, 831, 0},
         {{"level 40 5 2", "time 3000"}, 0, 900, 32, 0, 6000},
         {{"otim 3000", "time 6000"}, 20, 1002, 32, 500, 0},
         {{"otim 3000", "time 6000"}, 19, 1000, 32, 500, 0},  // before the eleventh move
@@ -164,22 +170,6 @@ TEST(Clock, TimeLimitFromTheClockOrTheTimePerMove)
 // search stops is the same on every machine.
 constexpr int64_t nodes_per_ms = 128;
 int64_t stepped_clock() { return nodes / nodes_per_ms; }
-
-bool is_legal_move(unsigned move)
-{
-    compute_attack_sets();
-    const int mark = move_sp;
-    generate_moves(0);
-    bool found = false;
-    for (int i = mark; i < move_sp; ++i)
-        found = found || move_stack[i].move == move;
-    move_sp = mark;
-    if (found && make_if_legal(move)) {
-        unmake_move();
-        return true;
-    }
-    return false;
-}
 
 struct clocked_search {
     unsigned move;
