@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "board/attacks.h"
 #include "interface/clock.h"
 #include "interface/game_control.h"
 #include "interface/xboard.h"
+#include "notation/parse.h"
+#include "notation/print.h"
 #include "test_util.h"
 
 namespace {
@@ -165,20 +166,12 @@ TEST(Clock, TimeLimitFromTheClockOrTheTimePerMove)
 constexpr int64_t nodes_per_ms = 128;
 int64_t stepped_clock() { return nodes / nodes_per_ms; }
 
+// Printed and read back: parse_move gives only legal moves.
 bool is_legal_move(unsigned move)
 {
-    compute_attack_sets();
-    const int mark = move_sp;
-    generate_moves(0);
-    bool found = false;
-    for (int i = mark; i < move_sp; ++i)
-        found = found || move_stack[i].move == move;
-    move_sp = mark;
-    if (found && make_if_legal(move)) {
-        unmake_move();
-        return true;
-    }
-    return false;
+    const std::string text = output_of([move] { print_move_coord(move); });
+    int consumed = 0;
+    return move && parse_move(text, consumed) == move;
 }
 
 struct clocked_search {
