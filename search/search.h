@@ -10,7 +10,6 @@
 // The limits of the next search, set by the commands.
 extern int32_t max_depth;      // plies
 extern int32_t move_time;      // milliseconds
-extern int32_t show_thinking;  // thinking lines carry their line of moves
 // The most milliseconds a search under a clock may take, set by the clock
 // commands: a search stops at six budgets or at this, whichever comes first.
 extern int32_t time_limit;

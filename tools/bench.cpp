@@ -12,7 +12,9 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "interface/thinking.h"
 #include "notation/print.h"
+#include "search/report.h"
 #include "search/search.h"
 
 namespace {
@@ -79,6 +81,7 @@ int main(int argc, char** argv)
 
     prepare_start_up();
     show_thinking = 1;
+    report_thinking = print_thinking;
     int64_t total_nodes = 0;
     double total_seconds = 0;
     for (const bench_position& p : bench_positions) {
