@@ -160,7 +160,7 @@ unsigned root_search(int depth_limit)
         return 0;
     }
     // An iteration may take many times as long as the one before it: past
-    // this it is abandoned, so that no search can eat up the whole clock.
+    // six budgets, or the time the clock allows, it is abandoned.
     stop_time = start + std::min(int64_t{move_time} * stop_budgets, int64_t{time_limit});
     next_clock_reading = clock_reading_interval;
     const unsigned best_move = deepen(depth_limit, start);
