@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "board/move_order.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "notation/lines.h"
