@@ -1,7 +1,6 @@
 #include "interface/commands.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 

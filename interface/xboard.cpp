@@ -62,15 +62,27 @@ void otim_command(std::string_view line)
 
 namespace {
 
-bool field_ends(std::string_view line, size_t i) { return i == line.size() || is_blank(line[i]); }
+struct level_field {
+    int whole = 0;
+    bool negative = false;
+    std::string_view part;  // the digits after the mark
+};
 
-// Past a `mark` with a digit after it, as in "0:30" and "0.5".
-bool skip_mark(std::string_view line, size_t& i, char mark)
+// One field of a level line: "[+-]DIGITS", and with a `mark` also
+// "[+-]DIGITS<mark>DIGITS"; false when the field is anything else.
+bool read_field(std::string_view line, size_t& i, char mark, level_field& field)
 {
-    if (i + 1 >= line.size() || line[i] != mark || !is_digit(line[i + 1]))
+    i = skip_blanks(line, i);
+    field.negative = i < line.size() && line[i] == '-';
+    if (!read_number(line, i, field.whole))
         return false;
-    ++i;
-    return true;
+    if (mark && i + 1 < line.size() && line[i] == mark && is_digit(line[i + 1])) {
+        const size_t start = ++i;
+        while (i < line.size() && is_digit(line[i]))
+            ++i;
+        field.part = line.substr(start, i - start);
+    }
+    return i == line.size() || is_blank(line[i]);
 }
 
 }  // namespace
@@ -79,30 +91,18 @@ bool skip_mark(std::string_view line, size_t& i, char mark)
 // as MIN:SEC, INC in seconds with a decimal fraction if any.
 void level_command(std::string_view line)
 {
-    size_t i = skip_blanks(line, after_first_word(line));
-    int moves, minutes, seconds = 0, whole_seconds, milliseconds = 0;
-    if (!read_number(line, i, moves) || !field_ends(line, i))
+    size_t i = after_first_word(line);
+    level_field moves, base, increment;
+    if (!read_field(line, i, 0, moves) || !read_field(line, i, ':', base) || !read_field(line, i, '.', increment))
         return;
-    i = skip_blanks(line, i);
-    const bool base_negative = i < line.size() && line[i] == '-';
-    if (!read_number(line, i, minutes))
-        return;
-    if (skip_mark(line, i, ':'))
-        read_number(line, i, seconds);
-    if (!field_ends(line, i))
-        return;
-    i = skip_blanks(line, i);
-    const bool increment_negative = i < line.size() && line[i] == '-';
-    if (!read_number(line, i, whole_seconds))
-        return;
-    if (skip_mark(line, i, '.'))
-        for (int scale = 100; i < line.size() && is_digit(line[i]); ++i, scale /= 10)
-            milliseconds += (line[i] - '0') * scale;  // digits past the third drop
-    if (!field_ends(line, i))
-        return;
-    const int64_t base_seconds = int64_t{minutes} * 60 + (base_negative ? -seconds : seconds);
-    const int64_t increment_ms = int64_t{whole_seconds} * 1000 + (increment_negative ? -milliseconds : milliseconds);
-    set_level(moves, base_seconds, increment_ms);
+    int seconds = 0;
+    size_t at = 0;
+    read_number(base.part, at, seconds);
+    int milliseconds = 0;  // digits past the third drop
+    for (size_t d = 0, scale = 100; d < increment.part.size() && scale > 0; ++d, scale /= 10)
+        milliseconds += (increment.part[d] - '0') * static_cast<int>(scale);
+    set_level(moves.whole, int64_t{base.whole} * 60 + (base.negative ? -seconds : seconds),
+              int64_t{increment.whole} * 1000 + (increment.negative ? -milliseconds : milliseconds));
 }
 
 void post_command(std::string_view) { show_thinking = 1; }

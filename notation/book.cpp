@@ -64,8 +64,10 @@ std::FILE* open_book_file(const char* file_name)
     if (fd < 0)
         return nullptr;
     struct stat status;
-    const bool readable = fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode));
-    std::FILE* const file = readable && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? fdopen(fd, "r") : nullptr;
+    const int flags = fcntl(fd, F_GETFL);
+    const bool readable = fstat(fd, &status) == 0 && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) &&
+                          flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+    std::FILE* const file = readable ? fdopen(fd, "r") : nullptr;
     if (!file)
         close(fd);
     return file;

@@ -190,7 +190,8 @@ unsigned root_search(int depth_limit)
         return 0;
     }
     // An iteration may take many times as long as the one before it: past
-    // this it is abandoned, so that no search can eat up the whole clock.
+    // six budgets, the time the clock allows or the interface's stop, it is
+    // abandoned.
     stop_time = start + std::min({int64_t{move_time} * stop_budgets, int64_t{time_limit}, stop_after});
     next_clock_reading = clock_reading_interval;
     const unsigned best_move = deepen(depth_limit, start);

@@ -2,10 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "board/attacks.h"
 #include "interface/clock.h"
 #include "interface/game_control.h"
 #include "interface/xboard.h"
+#include "notation/parse.h"
+#include "notation/print.h"
 #include "test_util.h"
 
 namespace {
@@ -83,7 +84,7 @@ TEST(Clock, CommandsSetTheBudget)
 
 // The level forms that xboard writes, each after a level with an increment
 // of 5 s (15000) that a line which is read replaces.
-TEST(Clock, LevelReadsWholeMinutesMinutesAndSecondsAndFractions)
+TEST(Clock, LevelReadsTheFormsXboardWrites)
 {
     struct level_case {
         std::vector<std::string> lines;
@@ -171,13 +172,17 @@ TEST(Clock, TimeLimitFromTheClockOrTheTimePerMove)
 constexpr int64_t nodes_per_ms = 128;
 int64_t stepped_clock() { return nodes / nodes_per_ms; }
 
-struct clocked_search {
-    unsigned move;
-    int64_t nodes;
-};
+// Printed and read back: parse_move gives only legal moves.
+bool is_legal_move(unsigned move)
+{
+    const std::string text = output_of([move] { print_move_coord(move); });
+    int consumed = 0;
+    return move && parse_move(text, consumed) == move;
+}
 
-// Searches `fen` under the clock that `lines` set, as the computer would.
-clocked_search search_under(const char* fen, const std::vector<std::string>& lines)
+// Searches `fen` under the clock that `lines` set, as the computer would,
+// and gives the nodes it took; the move must be legal.
+int64_t search_under(const char* fen, const std::vector<std::string>& lines)
 {
     set_up(fen);
     for (const std::string& line : lines)
@@ -192,7 +197,7 @@ clocked_search search_under(const char* fen, const std::vector<std::string>& lin
     clock_ms = steady_clock_ms;
     expect_same_state(before);
     EXPECT_TRUE(is_legal_move(move));
-    return {move, nodes};
+    return nodes;
 }
 
 TEST(ClockedSearch, StopsAtAQuarterOfTheClockOrAtTheTimePerMove)
@@ -208,10 +213,10 @@ TEST(ClockedSearch, StopsAtAQuarterOfTheClockOrAtTheTimePerMove)
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.lines));
-        const clocked_search result = search_under(start_fen.data(), c.lines);
+        const int64_t searched = search_under(start_fen.data(), c.lines);
         // The first clock reading at or past the stop.
-        EXPECT_GE(result.nodes, c.stop_ms * nodes_per_ms);
-        EXPECT_LE(result.nodes, c.stop_ms * nodes_per_ms + clock_reading_interval);
+        EXPECT_GE(searched, c.stop_ms * nodes_per_ms);
+        EXPECT_LE(searched, c.stop_ms * nodes_per_ms + clock_reading_interval);
     }
 }
 
@@ -222,9 +227,9 @@ TEST(ClockedSearch, CaptureSearchStopsInACrowdedPosition)
 {
     for (const char* fen : {"8/PPPP4/8/3k4/8/3K4/pppp4/8 w - -", "8/PPPP4/8/3k4/8/3K4/pppp4/8 b - -"}) {
         SCOPED_TRACE(fen);
-        const clocked_search result = search_under(fen, {"level 0 0:02 1", "time 50"});
-        EXPECT_GE(result.nodes, 125 * nodes_per_ms);
-        EXPECT_LE(result.nodes, 125 * nodes_per_ms + clock_reading_interval);
+        const int64_t searched = search_under(fen, {"level 0 0:02 1", "time 50"});
+        EXPECT_GE(searched, 125 * nodes_per_ms);
+        EXPECT_LE(searched, 125 * nodes_per_ms + clock_reading_interval);
         EXPECT_EQ(iteration_depth, 1);
     }
 }
