@@ -84,9 +84,9 @@ games=$(awk '
   /(1-0|0-1|1\/2-1\/2|\*)$/ && !/^\[/ {
     match(text, /\{[^}]*\} *(1-0|0-1|1\/2-1\/2|\*)$/)
     print white, black, substr(text, RSTART, RLENGTH); text = ""
-  }' "$out/games.pgn")
+  }' "$out/games.pgn" 2>/dev/null)
 echo "$games"
-played=$(grep -c '^\[Result ' "$out/games.pgn" 2>/dev/null)
+played=$(cat "$out/games.pgn" 2>/dev/null | grep -c '^\[Result ')
 if ((played != 2)); then
   echo "uci polyglot match: $played of 2 games played" >&2
   sed -n '1,40p' "$out/xboard.log" >&2
