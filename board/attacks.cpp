@@ -65,8 +65,8 @@ void write_step_tables()
 
 namespace {
 
-// One side's pieces: their attacks as plane counts, K square, pawns and
-// rooks, read from the piece sets. `offset` is 0 for White, black_offset
+// One side's pieces: their attacks as plane counts and K square, read from
+// the piece sets. `offset` is 0 for White, black_offset
 // for Black. A queen's rook and bishop reaches never share a square, so
 // adding them apart gives the same counts as adding them together.
 template <int offset>
@@ -92,8 +92,6 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
     for (uint64_t pieces = sets[white_rook] | queens; pieces; pieces &= pieces - 1)
         add_reach(counts, rook_reach(lowest_square(pieces), occupied));
     store_counts(side, counts);
-    side.pawns = pawns;
-    side.rooks = sets[white_rook];
 }
 
 }  // namespace
@@ -170,7 +168,7 @@ bool attack_sets_current(bool counts)
     if (!counts)
         return true;
     for (const auto& [kept, fresh] : {std::pair{&white, &white_block}, std::pair{&black, &black_block}}) {
-        if (kept->attacked != fresh->attacked || kept->pawns != fresh->pawns || kept->rooks != fresh->rooks)
+        if (kept->attacked != fresh->attacked)
             return false;
         for (int i = 0; i < 5; ++i)
             if (kept->count_bits[i] != fresh->count_bits[i])
@@ -183,10 +181,11 @@ void compute_attacks()
 {
     sync_piece_squares();  // the board may have been written directly
     compute_attack_sets();
-    for (attack_block* side : {&white_block, &black_block}) {
+    for (const auto& [side, pawns] : {std::pair{&white_block, piece_squares[white_pawn]},
+                                      std::pair{&black_block, piece_squares[black_pawn]}}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
         for (int file = 0; file < 8; ++file)
-            side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(side->pawns >> (8 * file) & 0xFF));
+            side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(pawns >> (8 * file) & 0xFF));
     }
     for (attack_block* side : {&white_block, &black_block})
         for (int square = 0; square < square_count; ++square) {

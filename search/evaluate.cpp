@@ -89,17 +89,15 @@ unsigned files_of(uint64_t pawns)
 // and 5 n^2 for each pawn, n counting the neighbouring files without a pawn
 // of its own side and its own file without a pawn of the other side. Every
 // pawn of a file pays the same, so the pawns are counted file group by group.
-// Only the pawn bitboards of the blocks are read.
-int pawn_structure_penalty(const attack_block& side, const attack_block& other)
+int pawn_structure_penalty(uint64_t pawns, uint64_t other_pawns)
 {
     // Pawns stand on ranks 2 to 7, so bit 7 of every file byte is free to
     // stop the borrow of the per-file b & (b - 1): nonzero with two or more.
     constexpr uint64_t top_bits = 0x8080808080808080, low_bits = 0x0101010101010101;
-    const uint64_t pawns = side.pawns;
     const uint64_t crowded = pawns & ((pawns | top_bits) - low_bits);
     const int doubled = count_on_files(pawns, files_of(crowded));
 
-    const unsigned own_files = files_of(pawns), other_files = files_of(other.pawns);
+    const unsigned own_files = files_of(pawns), other_files = files_of(other_pawns);
     const unsigned left = ~(own_files << 1), right = ~(own_files >> 1), open = ~other_files;
     const unsigned three = left & right & open;
     const unsigned two_or_more = (left & right) | (left & open) | (right & open);
@@ -124,13 +122,9 @@ int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
 {
     const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
     pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
-    if (memo.white != white_pawns || memo.black != black_pawns) {
-        attack_block white{}, black{};
-        white.pawns = white_pawns;
-        black.pawns = black_pawns;
+    if (memo.white != white_pawns || memo.black != black_pawns)
         memo = {white_pawns, black_pawns,
-                pawn_structure_penalty(black, white) - pawn_structure_penalty(white, black)};
-    }
+                pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns)};
     return memo.score;
 }
 
@@ -138,14 +132,14 @@ int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
 
 int evaluate_from(int score, uint32_t key)
 {
-    score += pawn_structure(white_block.pawns, black_block.pawns);
-    const uint64_t white_pawns = white_block.pawns, black_pawns = black_block.pawns;
-    for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
+    const uint64_t white_pawns = piece_squares[white_pawn], black_pawns = piece_squares[black_pawn];
+    score += pawn_structure(white_pawns, black_pawns);
+    for (uint64_t rooks = piece_squares[white_rook]; rooks; rooks &= rooks - 1) {
         const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
         if (!(white_pawns & file))
             score += black_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
     }
-    for (uint64_t rooks = black_block.rooks; rooks; rooks &= rooks - 1) {
+    for (uint64_t rooks = piece_squares[black_rook]; rooks; rooks &= rooks - 1) {
         const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
         if (!(black_pawns & file))
             score -= white_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
