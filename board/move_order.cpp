@@ -24,17 +24,3 @@ void lift_best_move(int first, int last)
         --best;
     std::swap(move_stack[best], move_stack[last - 1]);
 }
-
-bool has_legal_move()
-{
-    const int mark = move_sp;
-    generate_moves(0);
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
-        if (!leaves_king_attacked(move)) {
-            move_sp = mark;
-            return true;
-        }
-    }
-    return false;
-}

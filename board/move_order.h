@@ -25,7 +25,7 @@ void lift_best_move(int first, int last);
 inline bool make_if_legal(unsigned move)
 {
     make_move(move);
-    compute_attack_sets();
+    compute_attack_counts();
     if (!mover_in_check())
         return true;
     unmake_move();
@@ -34,28 +34,24 @@ inline bool make_if_legal(unsigned move)
 
 // The same for a move into a node that generates but does not evaluate:
 // the legality straight from the piece sets, then only what generation and
-// the check test read (compute_reach_sets).
+// the check test read (compute_enemy_reach).
 inline bool make_if_legal_to_generate(unsigned move)
 {
     make_move(move);
-    if (!mover_left_in_check()) {
-        compute_reach_sets();
+    if (!mover_in_check_from_sets()) {
+        compute_enemy_reach();
         return true;
     }
     unmake_move();
     return false;
 }
 
-// Whether any generated move of the side to move is legal; the attack
-// tables must describe the current position. The stack top is left as found.
-bool has_legal_move();
-
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
 // by one and the rest of the list is sorted only when more are needed.
 // On true the attack tables describe the position after the move, in full
-// or, with `to_generate`, as far as compute_reach_sets makes them.
+// or, with `to_generate`, as far as compute_enemy_reach makes them.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
 template <bool to_generate = false>
 inline bool make_next_move(int mark, int& picked, unsigned& move)

@@ -1,8 +1,7 @@
 #include "interface/commands.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <cstdio>
 
 #include "board/position.h"
 #include "board/text.h"
@@ -11,7 +10,6 @@
 #include "interface/xboard.h"
 #include "notation/parse.h"
 #include "notation/print.h"
-#include "board/setup.h"
 
 const command_row command_table[] = {
     {"help", help_command, "show this list of commands"},
@@ -84,12 +82,11 @@ void enter_move(std::string_view line)
         std::printf("no such move or command: %.*s\n", static_cast<int>(line.size()), line.data());
         return;
     }
-    if (ply >= game_ply_limit || undo_sp + max_undo_record > undo_game_room) {
+    if (!game_has_room()) {
         std::fputs("error: game too long\n", stdout);
         return;
     }
-    make_move(move);
-    hash_history[ply] = compute_hash();
+    make_game_move(move);
 }
 
 // Reads up to `count` numbers after the first word, as "%*s %d %d ..." does;

@@ -18,7 +18,7 @@ namespace {
 void end_game(bool ply_limit)
 {
     std::fputs("game over: ", stdout);
-    compute_attacks();
+    compute_all_attacks();
     if (ply_limit || !side_to_move_in_check())
         std::fputs("1/2-1/2\ngame is a draw\n", stdout);
     else
@@ -51,7 +51,7 @@ void computer_move_loop()
                 return;
             }
         }
-        if (ply >= game_ply_limit) {
+        if (!game_has_room()) {
             end_game(true);
             return;
         }
@@ -65,7 +65,6 @@ void computer_move_loop()
                 std::fputs("computer mates\n", stdout);
             std::putchar('\n');
         }
-        make_move(move);
-        hash_history[ply] = compute_hash();
+        make_game_move(move);
     }
 }

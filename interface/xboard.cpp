@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
@@ -98,7 +99,7 @@ void variant_command(std::string_view line)
         return;
     }
     std::fputs("[variant = knightmate]\n", stdout);
-    knightmate = 1;
+    set_variant(1);
     book_allowed = 0;
     // The book's moves are normal chess moves.
     end_book();

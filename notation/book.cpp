@@ -55,14 +55,11 @@ void read_book_line(const char* line, int length)
 // a colliding key can make it unplayable here.
 bool is_legal_here(unsigned move)
 {
-    compute_attack_sets();  // generation reads the sets only
     const int mark = move_sp;
-    generate_moves(0);
+    generate_legal_moves();
     bool found = false;
-    while (move_sp > mark && !found) {
-        const unsigned candidate = move_stack[--move_sp].move;
-        found = candidate == move && !leaves_king_attacked(candidate);
-    }
+    for (int i = mark; i < move_sp && !found; ++i)
+        found = move_stack[i].move == move;
     move_sp = mark;
     return found;
 }

@@ -148,7 +148,7 @@ int search(int depth, int alpha, int beta)
         if (!cut) {
             // The rest of the list: everything but the move tried, from the
             // node's own attack sets.
-            compute_reach_sets();
+            compute_enemy_reach();
             generate_moves(0);
             for (int i = mark; i < move_sp; ++i)
                 if (move_stack[i].move == first_move) {

@@ -70,7 +70,7 @@ TEST(NewGame, KeysComeFromGeneratorStateOne)
 
 TEST(NewGame, StartUpPreparesWithoutAdvancingTheGenerator)
 {
-    knightmate = 0;
+    set_variant(0);
     random_state = 1;
     prepare_start_up();
     EXPECT_EQ(random_state, 1);
