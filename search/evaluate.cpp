@@ -48,17 +48,27 @@ int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
 }
 
 // + the bonus of every square where White has more attackers, - the
-// mirrored bonus where Black has: the counts are compared plane by plane,
-// from the highest bit down.
+// mirrored bonus where Black has: the counts are compared plane by plane
+// from the lowest bit up, a higher plane deciding wherever the two differ
+// in it. Counts of eight or more are rare, so the top planes are read only
+// when either side has one.
 int square_control()
 {
-    uint64_t white_more = 0, black_more = 0, equal = ~uint64_t{0};
-    for (int i = 4; i >= 0; --i) {
-        const uint64_t white = white_block.count_bits[i], black = black_block.count_bits[i];
-        white_more |= equal & white & ~black;
-        black_more |= equal & black & ~white;
-        equal &= ~(white ^ black);
+    const uint64_t* const white = white_block.count_bits;
+    const uint64_t* const black = black_block.count_bits;
+    uint64_t white_more = white[0] & ~black[0], differ = white[0] ^ black[0];
+    auto compare_plane = [&](int i) {
+        const uint64_t apart = white[i] ^ black[i];
+        white_more ^= (white_more ^ white[i]) & apart;
+        differ |= apart;
+    };
+    compare_plane(1);
+    compare_plane(2);
+    if (white[3] | white[4] | black[3] | black[4]) {
+        compare_plane(3);
+        compare_plane(4);
     }
+    const uint64_t black_more = differ & ~white_more;
     return weighted_count(white_more, control.white) - weighted_count(black_more, control.black);
 }
 
