@@ -119,41 +119,46 @@ int pawn_structure_penalty(uint64_t pawns, uint64_t other_pawns)
 }
 
 // The pawn terms depend on the pawns alone, which seldom move in a search:
-// their value is remembered by pawn placement. An empty slot holds the
+// their value is remembered by pawn placement, with the files that hold
+// pawns of each side, which the rooks' terms read. An empty slot holds the
 // placement without pawns, whose value is 0.
 struct pawn_memo {
     uint64_t white, black;
     int32_t score;
+    uint8_t white_files, black_files;
 };
 constexpr int pawn_memo_bits = 12;
 std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
 
-int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
+const pawn_memo& pawn_terms(uint64_t white_pawns, uint64_t black_pawns)
 {
     const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
     pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
     if (memo.white != white_pawns || memo.black != black_pawns)
         memo = {white_pawns, black_pawns,
-                pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns)};
-    return memo.score;
+                pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns),
+                static_cast<uint8_t>(files_of(white_pawns)), static_cast<uint8_t>(files_of(black_pawns))};
+    return memo;
+}
+
+// A rook on a file without a pawn of its own side earns the half-open
+// bonus, and as much again when no enemy pawn stands there either.
+static_assert(open_file_rook_bonus == 2 * half_open_file_rook_bonus);
+int rook_files(uint64_t rooks, uint64_t own_open, uint64_t other_open)
+{
+    const uint64_t half_open = rooks & own_open;
+    return half_open_file_rook_bonus * (count_few_squares(half_open) + count_few_squares(half_open & other_open));
 }
 
 }  // namespace
 
 int evaluate_from(int score, uint32_t key)
 {
-    const uint64_t white_pawns = piece_squares[white_pawn], black_pawns = piece_squares[black_pawn];
-    score += pawn_structure(white_pawns, black_pawns);
-    for (uint64_t rooks = piece_squares[white_rook]; rooks; rooks &= rooks - 1) {
-        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
-        if (!(white_pawns & file))
-            score += black_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
-    }
-    for (uint64_t rooks = piece_squares[black_rook]; rooks; rooks &= rooks - 1) {
-        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
-        if (!(black_pawns & file))
-            score -= white_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
-    }
+    const pawn_memo& pawns = pawn_terms(piece_squares[white_pawn], piece_squares[black_pawn]);
+    score += pawns.score;
+    const uint64_t white_open = ~file_squares[pawns.white_files], black_open = ~file_squares[pawns.black_files];
+    score += rook_files(piece_squares[white_rook], white_open, black_open) -
+             rook_files(piece_squares[black_rook], black_open, white_open);
 
     score += square_control();
     score += static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % noise_span) - noise_offset;
