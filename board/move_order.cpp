@@ -24,3 +24,14 @@ void lift_best_move(int first, int last)
         --best;
     std::swap(move_stack[best], move_stack[last - 1]);
 }
+
+void make_rest_of_list(const move_picker& picker)
+{
+    compute_enemy_reach();
+    generate_moves(0);
+    for (int i = picker.mark; i < move_sp; ++i)
+        if (move_stack[i].move == picker.first_capture) {
+            move_stack[i] = move_stack[--move_sp];
+            break;
+        }
+}

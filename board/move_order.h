@@ -1,8 +1,10 @@
 // The order in which moves are tried, beside their generation: best-first
-// picking of the scored list, and the one comparison every sort uses.
+// picking of the scored list, the one comparison every sort uses, and the
+// stages of a full-width node's picker.
 #pragma once
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/position.h"
 
 // Score ascending as unsigned 16 bits, then the move word ascending. Within
@@ -68,3 +70,51 @@ inline bool make_next_move(int mark, int& picked, unsigned& move)
     }
     return false;
 }
+
+// The order of a full-width node's moves, stage by stage:
+// - the table's move first: generation adds history[move] to every score,
+//   so the hint's counter lends it bits above every other score for its
+//   one generation;
+// - when the children only quiesce and no move is hinted, a capture that
+//   outscores every move but the captures (quiet_score plus the search's
+//   history limit at most) is made before the rest of the list exists, and
+//   the rest is generated, just as it would have been, only when that
+//   capture does not cut; quiescence leaves the history as it finds it;
+// - then the list by make_next_move(picker.mark, picker.picked, move).
+constexpr uint16_t hint_bits = 49152;
+struct move_picker {
+    int mark;                // the list's base on move_stack
+    int picked;              // moves taken from the list so far
+    unsigned first_capture;  // the capture to make before the list, or 0
+};
+
+inline void generate_hinted(unsigned hint)
+{
+    history[hint] |= hint_bits;
+    generate_moves(0);
+    history[hint] &= static_cast<uint16_t>(~hint_bits);
+}
+
+inline move_picker start_picking(unsigned hint, bool children_quiesce)
+{
+    move_picker picker{move_sp, 0, 0};
+    if (children_quiesce && !hint) {
+        generate_moves(quiescence_min_score);
+        if (move_sp > picker.mark) {
+            lift_best_move(picker.mark, move_sp);
+            if (move_stack[move_sp - 1].score >= quiescence_min_score)
+                picker.first_capture = move_stack[move_sp - 1].move;
+        }
+        move_sp = picker.mark;
+        if (picker.first_capture) {
+            picker.picked = 1;
+            return picker;
+        }
+    }
+    generate_hinted(hint);
+    return picker;
+}
+
+// After the first capture, tried or found illegal: the rest of the list,
+// every move but that one, from the node's own attack state.
+void make_rest_of_list(const move_picker& picker);

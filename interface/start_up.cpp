@@ -46,7 +46,7 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 void print_banner()
 {
     std::fputs("\n"
-               "Tovelin 1.4.3\n"
+               "Tovelin " TOVELIN_VERSION "\n"
                "In addition to normal chess this version also\n"
                "plays the Knightmate chess variant.\n"
                "\n"

@@ -24,7 +24,7 @@ void protover_command(std::string_view line)
         return;
     std::fputs("feature draw=1\n"
                "feature ping=1\n"
-               "feature myname=\"Tovelin 1.4.3 by Dunmarrow\"\n"
+               "feature myname=\"Tovelin " TOVELIN_VERSION " by Dunmarrow\"\n"
                "feature time=1\n"
                "feature variants=\"knightmate,normal\"\n"
                "feature random=0\n"
