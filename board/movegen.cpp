@@ -99,15 +99,6 @@ struct move_writer {
             }
         }
     }
-    // At most one square of `targets` on each ray: captures of a slider.
-    void first_on_rays(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const uint64_t on_ray = targets & rays.squares[from][__builtin_ctz(dirs)];
-            if (on_ray)
-                scored(from, lowest_square(on_ray), mover_value);
-        }
-    }
 };
 
 inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks, auto& w)
@@ -204,84 +195,58 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
     }
 }
 
-// What of a pawn's moves gets in above the quiet score.
-template <bool white>
-inline void pawn_captures_and_promotion(move_writer<false>& w, int from, uint64_t occupied)
-{
-    pawn_captures<white>(w, from);
-    const int ahead = from + pawn_steps<white>::forward;
-    if (rank_of(ahead) == pawn_steps<white>::last_rank && !(occupied >> ahead & 1))
-        w.promotions(from, ahead);
-}
-
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
-// Pieces with nothing to take are passed over after one look at their
-// reach, and pawns with nothing to take or promote are not visited at all.
-void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
+// Lists are picked by score and move word alone, so the captures come
+// kind by kind, each piece's straight from its reach, and the pawns' as
+// sets shifted along their capture steps.
+template <bool white>
+void generate_captures(move_writer<false>& w, uint64_t occupied)
 {
-    const int own_offset = white_to_move ? 0 : black_offset;
+    using p = pawn_steps<white>;
+    constexpr int own_offset = white ? 0 : black_offset;
+    constexpr uint64_t last_rank_squares = first_rank << p::last_rank;
     const uint64_t enemy = w.enemy;
-    const uint64_t pawns = piece_squares[white_pawn + own_offset];
-    const uint64_t busy_pawns =
-        pawns & (white_to_move ? ((enemy >> 9) & ~file_h) | ((enemy << 7) & ~file_a) |
-                                     ((first_rank << 6) & ~(occupied >> 1))
-                               : ((enemy >> 7) & ~file_h) | ((enemy << 9) & ~file_a) |
-                                     ((first_rank << 1) & ~(occupied << 1)));
-    // The captures of a piece, in the order of its directions; one target
-    // needs no order.
-    auto capture_steps = [&](int from, uint64_t targets, unsigned dirs, const int8_t* steps,
-                             unsigned mover_value) {
-        if (!(targets & (targets - 1))) {
-            if (targets)
-                w.scored(from, lowest_square(targets), mover_value);
-            return;
-        }
-        for (; dirs; dirs &= dirs - 1) {
-            const int to = from + steps[__builtin_ctz(dirs)];
-            if (enemy >> to & 1)
-                w.scored(from, to, mover_value);
-        }
+    const uint64_t* const own = piece_squares.data() + own_offset;
+    const uint64_t pawns = own[white_pawn];
+    // A capture towards the h-file moves up_file squares, towards the a-file down_file.
+    for (uint64_t up = (p::up_file == 9 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7) & enemy; up; up &= up - 1) {
+        const int to = lowest_square(up);
+        w.pawn_capture(to - p::up_file, to);
+    }
+    for (uint64_t down = (p::down_file == -7 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9) & enemy; down;
+         down &= down - 1) {
+        const int to = lowest_square(down);
+        w.pawn_capture(to - p::down_file, to);
+    }
+    for (uint64_t pushes = (white ? pawns << 1 : pawns >> 1) & ~occupied & last_rank_squares; pushes;
+         pushes &= pushes - 1) {
+        const int to = lowest_square(pushes);
+        w.promotions(to - p::forward, to);
+    }
+    auto take = [&](int from, uint64_t targets, unsigned mover_value) {
+        for (targets &= enemy; targets; targets &= targets - 1)
+            w.scored(from, lowest_square(targets), mover_value);
     };
-    auto capture_along = [&](int from, uint64_t targets, unsigned dirs, unsigned mover_value) {
-        if (!(targets & (targets - 1))) {
-            if (targets)
-                w.scored(from, lowest_square(targets), mover_value);
-            return;
-        }
-        w.first_on_rays(from, dirs, targets, mover_value);
-    };
-    for (uint64_t pieces = (w.own & ~pawns) | busy_pawns; pieces; pieces &= pieces - 1) {
+    for (uint64_t pieces = own[white_knight]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        switch (board[from] - own_offset) {
-        case white_king:
-            capture_steps(from, rules.royal.reach[from] & enemy, rules.royal.dirs[from], rules.royal.steps, 0);
-            break;
-        case white_queen:
-            capture_along(from, (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
-                          king_dirs[from], piece_value[white_queen]);
-            break;
-        case white_rook:
-            capture_along(from, rook_reach(from, occupied) & enemy, king_dirs[from] & rook_directions,
-                          piece_value[white_rook]);
-            break;
-        case white_bishop:
-            capture_along(from, bishop_reach(from, occupied) & enemy, king_dirs[from] & bishop_directions,
-                          piece_value[white_bishop]);
-            break;
-        case white_knight:
-            capture_steps(from, rules.knight.reach[from] & enemy, rules.knight.dirs[from], rules.knight.steps,
-                          piece_value[white_knight]);
-            break;
-        case white_pawn:
-            if (white_to_move)
-                pawn_captures_and_promotion<true>(w, from, occupied);
-            else
-                pawn_captures_and_promotion<false>(w, from, occupied);
-            break;
-        default:
-            break;
-        }
+        take(from, rules.knight.reach[from], piece_value[white_knight]);
+    }
+    for (uint64_t pieces = own[white_bishop]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        take(from, bishop_reach(from, occupied), piece_value[white_bishop]);
+    }
+    for (uint64_t pieces = own[white_rook]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        take(from, rook_reach(from, occupied), piece_value[white_rook]);
+    }
+    for (uint64_t pieces = own[white_queen]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        take(from, rook_reach(from, occupied) | bishop_reach(from, occupied), piece_value[white_queen]);
+    }
+    for (uint64_t pieces = own[white_king]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        take(from, rules.royal.reach[from], 0);
     }
 }
 
@@ -327,7 +292,7 @@ void generate_with(uint16_t minimum)
         generate_piece_moves(w, occupied, white_to_move);
     } else {
         if (minimum > quiet_score)
-            generate_captures(w, occupied, white_to_move);
+            white_to_move ? generate_captures<true>(w, occupied) : generate_captures<false>(w, occupied);
         else
             generate_piece_moves(w, occupied, white_to_move);
     }
