@@ -70,35 +70,6 @@ struct move_writer {
         else
             scored(from, to, piece_value[white_pawn]);
     }
-    // Steps (king or knight pattern) to empty or enemy squares, in the
-    // order of the direction bits.
-    void steps(int from, unsigned dirs, const int8_t* step, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const int to = from + step[__builtin_ctz(dirs)];
-            if (!(own >> to & 1))
-                scored(from, to, mover_value);
-        }
-    }
-    // The squares of `targets` ray by ray, nearest first on each: the order
-    // of a walk along the rays.
-    void rays_of(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const int k = __builtin_ctz(dirs);
-            uint64_t on_ray = targets & rays.squares[from][k];
-            if (k < 4) {
-                for (; on_ray; on_ray &= on_ray - 1)
-                    scored(from, lowest_square(on_ray), mover_value);
-            } else {
-                while (on_ray) {
-                    const int to = 63 - __builtin_clzll(on_ray);
-                    on_ray ^= uint64_t{1} << to;
-                    scored(from, to, mover_value);
-                }
-            }
-        }
-    }
 };
 
 inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks, auto& w)
@@ -125,129 +96,92 @@ struct pawn_steps {
     static constexpr int start_rank = white ? 1 : 6, last_rank = white ? 7 : 0;
 };
 
-// A pawn's captures (or the promotions they make), in the order of pawn_steps.
-template <bool white, bool keep_all>
-inline void pawn_captures(move_writer<keep_all>& w, int from)
+// Lists are picked by score and move word alone, so the order in which a
+// generation writes its moves does not matter: they come kind by kind, each
+// piece's straight from its reach, the pawns' as shifted sets.
+
+// The pawns' captures (or the promotions they make) and their steps to the
+// last rank; with `quiet_steps` their other steps and double steps too.
+template <bool white, bool quiet_steps, bool keep_all>
+void generate_pawn_moves(move_writer<keep_all>& w, uint64_t occupied)
 {
     using p = pawn_steps<white>;
-    const int file = file_of(from);
-    if (file < 7 && (w.enemy >> (from + p::up_file) & 1))
-        w.pawn_capture(from, from + p::up_file);
-    if (file > 0 && (w.enemy >> (from + p::down_file) & 1))
-        w.pawn_capture(from, from + p::down_file);
-}
-
-// Its captures, then its step, promotion or double step.
-template <bool white, bool keep_all>
-inline void pawn_moves(move_writer<keep_all>& w, int from, uint64_t occupied)
-{
-    using p = pawn_steps<white>;
-    pawn_captures<white>(w, from);
-    const int ahead = from + p::forward;
-    if (occupied >> ahead & 1)
-        return;
-    if (rank_of(ahead) == p::last_rank) {
-        w.promotions(from, ahead);
-    } else {
-        w.scored(from, ahead, piece_value[white_pawn]);
-        if (rank_of(from) == p::start_rank && !(occupied >> (ahead + p::forward) & 1))
-            generate_double_step(from, ahead + p::forward, ahead, w.enemy_attacks, w);
-    }
-}
-
-// Every move of the pieces, square by square, each scored on the way.
-template <bool keep_all>
-void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
-{
-    const int own_offset = white_to_move ? 0 : black_offset;
-    const uint64_t free = ~w.own;
-    for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
-        const int from = lowest_square(pieces);
-        switch (board[from] - own_offset) {
-        case white_king:
-            w.steps(from, rules.royal.dirs[from], rules.royal.steps, 0);
-            break;
-        case white_queen:
-            w.rays_of(from, king_dirs[from],
-                      (rook_reach(from, occupied) | bishop_reach(from, occupied)) & free,
-                      piece_value[white_queen]);
-            break;
-        case white_rook:
-            w.rays_of(from, king_dirs[from] & rook_directions, rook_reach(from, occupied) & free,
-                      piece_value[white_rook]);
-            break;
-        case white_bishop:
-            w.rays_of(from, king_dirs[from] & bishop_directions, bishop_reach(from, occupied) & free,
-                      piece_value[white_bishop]);
-            break;
-        case white_knight:
-            w.steps(from, rules.knight.dirs[from], rules.knight.steps, piece_value[white_knight]);
-            break;
-        case white_pawn:
-            if (white_to_move)
-                pawn_moves<true>(w, from, occupied);
-            else
-                pawn_moves<false>(w, from, occupied);
-            break;
-        default:
-            break;
-        }
-    }
-}
-
-// Above the quiet score only captures, promotions and castling get in: the
-// same list as the full generation, without visiting the empty squares.
-// Lists are picked by score and move word alone, so the captures come
-// kind by kind, each piece's straight from its reach, and the pawns' as
-// sets shifted along their capture steps.
-template <bool white>
-void generate_captures(move_writer<false>& w, uint64_t occupied)
-{
-    using p = pawn_steps<white>;
-    constexpr int own_offset = white ? 0 : black_offset;
     constexpr uint64_t last_rank_squares = first_rank << p::last_rank;
-    const uint64_t enemy = w.enemy;
-    const uint64_t* const own = piece_squares.data() + own_offset;
-    const uint64_t pawns = own[white_pawn];
-    // A capture towards the h-file moves up_file squares, towards the a-file down_file.
-    for (uint64_t up = (p::up_file == 9 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7) & enemy; up; up &= up - 1) {
+    const uint64_t pawns = piece_squares[white ? white_pawn : black_pawn];
+    for (uint64_t up = (p::up_file == 9 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7) & w.enemy; up;
+         up &= up - 1) {
         const int to = lowest_square(up);
         w.pawn_capture(to - p::up_file, to);
     }
-    for (uint64_t down = (p::down_file == -7 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9) & enemy; down;
+    for (uint64_t down = (p::down_file == -7 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9) & w.enemy; down;
          down &= down - 1) {
         const int to = lowest_square(down);
         w.pawn_capture(to - p::down_file, to);
     }
-    for (uint64_t pushes = (white ? pawns << 1 : pawns >> 1) & ~occupied & last_rank_squares; pushes;
-         pushes &= pushes - 1) {
-        const int to = lowest_square(pushes);
+    const uint64_t steps = (white ? pawns << 1 : pawns >> 1) & ~occupied;
+    for (uint64_t promoting = steps & last_rank_squares; promoting; promoting &= promoting - 1) {
+        const int to = lowest_square(promoting);
         w.promotions(to - p::forward, to);
     }
-    auto take = [&](int from, uint64_t targets, unsigned mover_value) {
-        for (targets &= enemy; targets; targets &= targets - 1)
-            w.scored(from, lowest_square(targets), mover_value);
+    if constexpr (quiet_steps) {
+        for (uint64_t plain = steps & ~last_rank_squares; plain; plain &= plain - 1) {
+            const int to = lowest_square(plain);
+            w.scored(to - p::forward, to, piece_value[white_pawn]);
+        }
+        const uint64_t passed = steps & (first_rank << (p::start_rank + p::forward));
+        for (uint64_t doubles = (white ? passed << 1 : passed >> 1) & ~occupied; doubles; doubles &= doubles - 1) {
+            const int to = lowest_square(doubles);
+            generate_double_step(to - 2 * p::forward, to, to - p::forward, w.enemy_attacks, w);
+        }
+    }
+}
+
+// The moves of the pieces but the pawns onto `targets`.
+template <bool white, bool keep_all>
+void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, uint64_t targets)
+{
+    const uint64_t* const own = piece_squares.data() + (white ? 0 : black_offset);
+    auto moves_onto = [&](int from, uint64_t reach, unsigned mover_value) {
+        for (reach &= targets; reach; reach &= reach - 1)
+            w.scored(from, lowest_square(reach), mover_value);
     };
     for (uint64_t pieces = own[white_knight]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        take(from, rules.knight.reach[from], piece_value[white_knight]);
+        moves_onto(from, rules.knight.reach[from], piece_value[white_knight]);
     }
     for (uint64_t pieces = own[white_bishop]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        take(from, bishop_reach(from, occupied), piece_value[white_bishop]);
+        moves_onto(from, bishop_reach(from, occupied), piece_value[white_bishop]);
     }
     for (uint64_t pieces = own[white_rook]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        take(from, rook_reach(from, occupied), piece_value[white_rook]);
+        moves_onto(from, rook_reach(from, occupied), piece_value[white_rook]);
     }
     for (uint64_t pieces = own[white_queen]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        take(from, rook_reach(from, occupied) | bishop_reach(from, occupied), piece_value[white_queen]);
+        moves_onto(from, rook_reach(from, occupied) | bishop_reach(from, occupied), piece_value[white_queen]);
     }
     for (uint64_t pieces = own[white_king]; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
-        take(from, rules.royal.reach[from], 0);
+        moves_onto(from, rules.royal.reach[from], 0);
     }
+}
+
+// Every move of the pieces, each scored on the way.
+template <bool white, bool keep_all>
+void generate_all_moves(move_writer<keep_all>& w, uint64_t occupied)
+{
+    generate_pawn_moves<white, true>(w, occupied);
+    generate_piece_moves<white>(w, occupied, ~w.own);
+}
+
+// Above the quiet score only captures, promotions and castling get in: the
+// same list as the full generation, without visiting the empty squares.
+template <bool white>
+void generate_captures(move_writer<false>& w, uint64_t occupied)
+{
+    generate_pawn_moves<white, false>(w, occupied);
+    generate_piece_moves<white>(w, occupied, w.enemy);
 }
 
 // Castling and en passant, after the pieces' moves.
@@ -288,13 +222,11 @@ void generate_with(uint16_t minimum)
     const uint64_t own = side_set(white_to_move ? 0 : black_offset);
     move_writer<keep_all> w{move_stack.data() + move_sp, ((ply & 1) ? white_block : black_block).attacked,
                             own, occupied & ~own, minimum};
-    if constexpr (keep_all) {
-        generate_piece_moves(w, occupied, white_to_move);
-    } else {
-        if (minimum > quiet_score)
+    if (!keep_all && minimum > quiet_score) {
+        if constexpr (!keep_all)
             white_to_move ? generate_captures<true>(w, occupied) : generate_captures<false>(w, occupied);
-        else
-            generate_piece_moves(w, occupied, white_to_move);
+    } else {
+        white_to_move ? generate_all_moves<true>(w, occupied) : generate_all_moves<false>(w, occupied);
     }
     generate_specials(w, occupied, white_to_move);
     move_sp = static_cast<int>(w.out - move_stack.data());
