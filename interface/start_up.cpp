@@ -10,8 +10,10 @@
 #include "interface/clock.h"
 #include "interface/computer.h"
 #include "interface/settings.h"
+#include "interface/thinking.h"
 #include "notation/book.h"
 #include "notation/print.h"
+#include "search/report.h"
 #include "search/search.h"
 
 void reset_engine()
@@ -25,6 +27,7 @@ void reset_engine()
     max_depth = start_max_depth;
     move_time = start_move_time;
     show_thinking = 1;
+    report_thinking = print_thinking;
     root_score = 0;
     resign_count = 0;
 

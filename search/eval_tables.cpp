@@ -1,3 +1,5 @@
+#include "search/eval_tables.h"
+
 #include <cstdlib>
 
 #include "board/attacks.h"

@@ -18,6 +18,7 @@
 #include "board/variant.h"
 #include "interface/settings.h"
 #include "interface/start_up.h"
+#include "interface/thinking.h"
 #include "notation/book.h"
 #include "search/search.h"
 

@@ -13,7 +13,9 @@
 #include "board/position.h"
 #include "board/setup.h"
 #include "board/variant.h"
+#include "interface/thinking.h"
 #include "notation/print.h"
+#include "search/report.h"
 #include "search/search.h"
 
 namespace {
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
 
     prepare_start_up();
     show_thinking = 1;
+    report_thinking = print_thinking;
     int64_t total_nodes = 0;
     double total_seconds = 0;
     for (const bench_position& p : bench_positions) {

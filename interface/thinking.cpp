@@ -1,0 +1,35 @@
+#include "interface/thinking.h"
+
+#include <cstdio>
+
+#include "board/position.h"
+#include "notation/print.h"
+#include "search/search.h"
+
+int32_t show_thinking = 1;
+
+namespace {
+
+// Each move of the line is printed in its own position.
+void print_line()
+{
+    while (pv_top > 0) {
+        const unsigned move = pv_buffer[--pv_top];
+        print_move_coord(move);
+        std::putchar(' ');
+        make_move(move);
+    }
+    while (ply > root_ply)
+        unmake_move();
+    std::putchar('\n');
+}
+
+}  // namespace
+
+void print_thinking(int depth, int score, int64_t elapsed_ms, bool whole)
+{
+    std::printf("%i %i %i %lld ", depth, score, static_cast<int>(elapsed_ms / 10),
+                static_cast<long long>(nodes));
+    if (whole && show_thinking)
+        print_line();
+}
