@@ -3,6 +3,7 @@
 #include "search/evaluate.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/attacks.h"
@@ -43,11 +44,13 @@ static_assert([] {
     return true;
 }());
 
+// The top plane holds the four centre squares alone.
 int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
 {
     return count_squares(squares & planes[0]) + 2 * count_squares(squares & planes[1]) +
-           4 * count_squares(squares & planes[2]);
+           4 * count_few_squares(squares & planes[2]);
 }
+static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.black[2]) == 4);
 
 // + the bonus of every square where White has more attackers, - the
 // mirrored bonus where Black has: the counts are compared plane by plane
