@@ -135,14 +135,20 @@ struct pawn_memo {
 constexpr int pawn_memo_bits = 12;
 std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
 
+// Out of line: most evaluations find their slot filled.
+[[gnu::noinline]] void fill_pawn_memo(pawn_memo& memo, uint64_t white_pawns, uint64_t black_pawns)
+{
+    memo = {white_pawns, black_pawns,
+            pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns),
+            static_cast<uint8_t>(files_of(white_pawns)), static_cast<uint8_t>(files_of(black_pawns))};
+}
+
 const pawn_memo& pawn_terms(uint64_t white_pawns, uint64_t black_pawns)
 {
     const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
     pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
     if (memo.white != white_pawns || memo.black != black_pawns)
-        memo = {white_pawns, black_pawns,
-                pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns),
-                static_cast<uint8_t>(files_of(white_pawns)), static_cast<uint8_t>(files_of(black_pawns))};
+        fill_pawn_memo(memo, white_pawns, black_pawns);
     return memo;
 }
 
