@@ -263,6 +263,17 @@ bool has_legal_move()
     return any;
 }
 
+bool is_legal_move(unsigned move)
+{
+    const int mark = move_sp;
+    generate_legal_moves();
+    bool found = false;
+    for (int i = mark; i < move_sp && !found; ++i)
+        found = move_stack[i].move == move;
+    move_sp = mark;
+    return found;
+}
+
 int leaves_king_attacked(unsigned move)
 {
     // Straight from the board: no caller reads the tables of the position

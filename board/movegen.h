@@ -24,3 +24,7 @@ int leaves_king_attacked(unsigned move);
 int generate_legal_moves();
 // Whether the side to move has a legal move; move_sp is left as found.
 bool has_legal_move();
+// Whether `move` is one of the legal moves of the side to move, for a move
+// word that comes from elsewhere than this position's generation (the book,
+// a line of moves); move_sp is left as found.
+bool is_legal_move(unsigned move);

@@ -9,6 +9,7 @@
 #include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
 #include "interface/thinking.h"
 #include "notation/book.h"
@@ -39,6 +40,7 @@ void reset_engine()
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;
+    begin_game_record(false);
 }
 
 namespace {
@@ -48,14 +50,14 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void print_banner()
 {
-    std::fputs("\n"
-               "Tovelin " TOVELIN_VERSION "\n"
-               "In addition to normal chess this version also\n"
-               "plays the Knightmate chess variant.\n"
-               "\n"
-               "Type 'help' for a list of commands\n"
-               "\n",
-               stdout);
+    std::printf("\n"
+                "%s\n"
+                "In addition to normal chess this version also\n"
+                "plays the Knightmate chess variant.\n"
+                "\n"
+                "Type 'help' for a list of commands\n"
+                "\n",
+                version_line);
 }
 
 }  // namespace

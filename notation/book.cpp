@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
@@ -48,20 +47,6 @@ void read_book_line(const char* line, int length)
     }
     while (ply > start_ply)
         unmake_move();
-}
-
-// Whether `move` is a legal move of the side to move: a record stands for
-// every position of its key, so castling rights, the en-passant square or
-// a colliding key can make it unplayable here.
-bool is_legal_here(unsigned move)
-{
-    const int mark = move_sp;
-    generate_legal_moves();
-    bool found = false;
-    for (int i = mark; i < move_sp && !found; ++i)
-        found = move_stack[i].move == move;
-    move_sp = mark;
-    return found;
 }
 
 }  // namespace
@@ -131,7 +116,10 @@ unsigned book_lookup()
     const char* prefix = "book:";
     for (int32_t i = lo; i >= 0 && records[i].hash == key; --i) {
         const book_entry& record = records[i];
-        if (!is_legal_here(record.move))
+        // A record stands for every position of its key, so castling
+        // rights, the en-passant square or a colliding key can make it
+        // unplayable here.
+        if (!is_legal_move(record.move))
             continue;
         std::printf("%s (%d)", prefix, record.count);
         prefix = ",";

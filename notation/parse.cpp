@@ -1,6 +1,5 @@
 #include "notation/parse.h"
 
-#include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/text.h"

@@ -4,7 +4,6 @@
 #include <climits>
 #include <utility>
 
-#include "board/attacks.h"
 #include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"

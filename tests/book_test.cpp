@@ -222,6 +222,12 @@ TEST(BookLookup, OffersOnlyMovesLegalInThePositionOnTheBoard)
     ASSERT_TRUE(read_fen(no_rights));
     EXPECT_EQ(lookup(move), "\n");
     EXPECT_EQ(move, 0u);
+
+    // The unplayable record hides none that can be played there.
+    load("e4 e5 Nf3 Nc6 Bc4 Bc5 O-O\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\n");
+    ASSERT_TRUE(read_fen(no_rights));
+    EXPECT_EQ(lookup(move), "book: (2)d3\n");
+    EXPECT_EQ(move, word("d2d3"));
 }
 
 TEST(BookLookup, SeesThePositionAfterTheEnteredMoves)
@@ -234,16 +240,6 @@ TEST(BookLookup, SeesThePositionAfterTheEnteredMoves)
     unsigned move = 0;
     EXPECT_EQ(lookup(move), "book: (1)O-O\n");
     EXPECT_EQ(move, white_short_castle);
-}
-
-TEST(BookLookup, AnUnplayableRecordHidesNoOther)
-{
-    // Without the rights the castling cannot be played; d3 still can.
-    load("e4 e5 Nf3 Nc6 Bc4 Bc5 O-O\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\n");
-    ASSERT_TRUE(read_fen("r1bqk1nr/pppp1ppp/2n5/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w kq -"));
-    unsigned move = 0;
-    EXPECT_EQ(lookup(move), "book: (2)d3\n");
-    EXPECT_EQ(move, word("d2d3"));
 }
 
 TEST(Variant, KnightmateLeavesTheTableRegionZero)

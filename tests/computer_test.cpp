@@ -42,8 +42,8 @@ TEST(ComputerMoveLoop, PlyLimitIsADrawEvenInCheck)
 TEST(ComputerMoveLoop, ResignsAgainInALaterGame)
 {
     // Black, two queens down, plays a game of one move each time; the count
-    // lasts across games: the third move resigns, the fourth is announced
-    // and counts from nothing again, the seventh resigns again.
+    // lasts across games: the third move resigns, the next game's first is
+    // announced and counts from nothing again, the seventh resigns again.
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
     max_depth = 1;
     std::vector<bool> resigned;
@@ -53,7 +53,7 @@ TEST(ComputerMoveLoop, ResignsAgainInALaterGame)
         ASSERT_LT(root_score, resign_threshold) << printed;
         resigned.push_back(printed.find("\nresign\n") != std::string::npos);
         EXPECT_NE(resigned.back(), printed.find("\nmove ") != std::string::npos) << printed;
-        EXPECT_EQ(ply, 2) << "the move is made, resigned or not";
+        EXPECT_EQ(ply, resigned.back() ? 1 : 2) << "a resignation makes no move";
     }
     EXPECT_EQ(resigned, (std::vector<bool>{false, false, true, false, false, false, true, false}));
     EXPECT_EQ(resign_count, 0);

@@ -166,7 +166,7 @@ def play(variant, index):
     script = "\n".join(setup_lines(g) + ["both", "quit"]) + "\n"
     status, out, seconds = run_engine(script)
     r = {"variant": variant, "index": index, "depth": g["depth"], "script": script, "problems": [],
-         "plies": 0, "checked": 0, "illegal": 0, "hidden": 0, "result": None, "seconds": seconds,
+         "plies": 0, "checked": 0, "illegal": 0, "result": None, "seconds": seconds,
          "crash": isinstance(status, int) and status != 0, "hang": status == "timeout", "spot": None, "special": {}}
     if status != 0:
         r["problems"].append("engine exit status %s%s" % (status, " (signal %d)" % -status
@@ -181,16 +181,9 @@ def play(variant, index):
         line = re.sub(r"^(tovelin> )+", "", line)
         if "no such move" in line or "error" in line:
             r["problems"].append("engine said: " + line)
-        if line == "resign" and not lost:
-            # The move made with it is not announced: recover it.
-            rscript, rstatus, move = replay_move(g, moves[played:])
-            if move is None:
-                r["problems"].append("no move recovered after resign at ply %d (status %s); replay:\n%s"
-                                     % (start_ply + len(moves) - played, rstatus, rscript))
-                lost = True
-                continue
-            r["hidden"] += 1
-            line = "move " + move
+        if line == "resign" and over is None:
+            over = "resign"
+            continue
         m = re.fullmatch(r"move (\S+)", line)
         if m and not lost:
             if over:
@@ -214,9 +207,14 @@ def play(variant, index):
     r["plies"] = len(moves) - played
     final_ply = start_ply + r["plies"]
     if not over:
-        r["problems"].append("no 'game over: ' line")
+        r["problems"].append("no 'game over: ' or 'resign' line")
     elif not r["problems"]:
-        if over in ("1-0", "0-1"):
+        if over == "resign":
+            if legal:
+                r["result"] = "resignation"
+            else:
+                r["problems"].append("resign at ply %d, where the game is already over" % final_ply)
+        elif over in ("1-0", "0-1"):
             # Black to move (an odd ply) and mated: 1-0.
             if legal or not check or (over == "1-0") != (final_ply % 2 == 1):
                 r["problems"].append("'game over: %s' at ply %d, but the final position has %d legal moves%s"
@@ -231,7 +229,7 @@ def play(variant, index):
             r["problems"].append("'game over: %s' at ply %d with %d legal moves%s"
                                  % (over, final_ply, len(legal), ", check" if check else ""))
     # One move of the game replayed in a fresh process must come out the
-    # same: the ground on which the moves after "resign" are recovered.
+    # same.
     if not r["problems"] and r["plies"]:
         at = played + random.Random("spot/%d/%s/%d" % (seed, variant, index)).randrange(r["plies"])
         rscript, _, move = replay_move(g, moves[played:at])
@@ -268,7 +266,7 @@ def main():
         print("\n%s:" % variant)
         print("  games            %d (sd %s)" % (len(results), ", ".join("%d: %d" % kv for kv in sorted(depths.items()))))
         print("  plies            %d (longest %d)" % (count("plies"), max((r["plies"] for r in results), default=0)))
-        print("  moves checked    %d (%d of them made with 'resign', recovered by replay)" % (count("checked"), count("hidden")))
+        print("  moves checked    %d" % count("checked"))
         special = {}
         for r in results:
             for k, v in r["special"].items():
@@ -279,7 +277,6 @@ def main():
                                                            sum(r["hang"] for r in results), GAME_SECONDS))
         print("  replay checks    %d, %d the same" % (len(spots), sum(spots)))
         print("  results          " + ", ".join("%s %d" % kv for kv in sorted(outcomes.items())))
-        print("  games with resign %d" % sum(r["hidden"] > 0 for r in results))
         print("  time             %.1f s wall, %.1f s in the engine's games" % (wall, sum(r["seconds"] for r in results)))
         bad = [r for r in results if r["problems"]]
         print("  games with a finding %d" % len(bad))

@@ -12,14 +12,14 @@
 # checked against the legal moves Fairy-Stockfish lists in that position,
 # and the end of the game against the final position: a mate is a mate, a
 # draw is a stalemate or the 1000-ply limit. The engine must exit with
-# status 0 within the time limit, and every game must end with "game over: ".
+# status 0 within the time limit, and every game must end with "game over: "
+# or "resign" (under "both" the other side's score resets the count, so it
+# hardly ever comes); a resignation makes no move and ends the game in a
+# position that still has legal moves.
 #
-# A move the engine makes as it prints "resign" is not announced (under
-# "both" the other side's score resets the count, so it hardly ever comes).
-# It is recovered by replaying the game to that position in a fresh process
-# and letting the engine move there ("go"): the same search, since the
-# search memory is cleared before every move. One move of every game is
-# replayed the same way to show that this holds.
+# One move of every game is replayed in a fresh process, letting the engine
+# move there ("go"): it must be the same, since the search memory is cleared
+# before every move.
 #
 # Games with a finding are kept in the --keep folder (default:
 # soak-failures) with their command script: "tovelin < DIR/NAME.in".
