@@ -13,25 +13,22 @@ attack_block* enemy_block = &black_block;
 
 namespace {
 
-// Attack counts as bit planes, kept in registers while the pieces are
-// visited: adding a set of squares is a ripple-carry addition. Both sides
-// are counted at once, White in the first lane and Black in the second, so
-// that each step of an addition serves a piece of each.
-using side_pair = uint64_t __attribute__((vector_size(16)));
-struct pair_planes {
-    side_pair bit0, bit1, bit2, bit3, bit4;
+// Attack counts of one side as bit planes, kept in registers while the
+// pieces are visited: adding a set of squares is a ripple-carry addition.
+struct count_planes {
+    uint64_t bit0, bit1, bit2, bit3, bit4;
 };
 
 // Most squares have one or two attackers: the first carry is taken without
 // a test (a test there would go either way, and be guessed wrong often),
 // and the rarely needed higher planes only after one.
-inline void add_pair(pair_planes& counts, side_pair reach)
+inline void add_reach(count_planes& counts, uint64_t reach)
 {
-    const side_pair carry0 = counts.bit0 & reach;
+    const uint64_t carry0 = counts.bit0 & reach;
     counts.bit0 ^= reach;
-    side_pair carry = counts.bit1 & carry0;
+    uint64_t carry = counts.bit1 & carry0;
     counts.bit1 ^= carry0;
-    if (!(carry[0] | carry[1]))
+    if (!carry)
         return;
     reach = carry;
     carry = counts.bit2 & reach;
@@ -42,39 +39,56 @@ inline void add_pair(pair_planes& counts, side_pair reach)
     counts.bit4 ^= carry;  // counts stay below 32
 }
 
-// The reaches of one kind of piece of both sides, a White and a Black
-// piece together while both have one left.
-template <typename reach_from>
-inline void add_pieces(pair_planes& counts, uint64_t white, uint64_t black, reach_from reach)
+inline void store_counts(attack_block& side, const count_planes& counts)
 {
-    for (; white && black; white &= white - 1, black &= black - 1)
-        add_pair(counts, side_pair{reach(lowest_square(white)), reach(lowest_square(black))});
-    for (; white; white &= white - 1)
-        add_pair(counts, side_pair{reach(lowest_square(white)), 0});
-    for (; black; black &= black - 1)
-        add_pair(counts, side_pair{0, reach(lowest_square(black))});
-}
-
-inline void store_lane(attack_block& side, const pair_planes& counts, int lane)
-{
-    side.count_bits[0] = counts.bit0[lane];
-    side.count_bits[1] = counts.bit1[lane];
-    side.count_bits[2] = counts.bit2[lane];
-    side.count_bits[3] = counts.bit3[lane];
-    side.count_bits[4] = counts.bit4[lane];
-    side.attacked = counts.bit0[lane] | counts.bit1[lane] | counts.bit2[lane] | counts.bit3[lane] | counts.bit4[lane];
-}
-
-inline int highest_king(int offset)
-{
-    const uint64_t kings = piece_squares[white_king + offset];
-    return kings ? 63 - __builtin_clzll(kings) : 0;  // the highest, as a scan finds it
+    side.count_bits[0] = counts.bit0;
+    side.count_bits[1] = counts.bit1;
+    side.count_bits[2] = counts.bit2;
+    side.count_bits[3] = counts.bit3;
+    side.count_bits[4] = counts.bit4;
+    side.attacked = counts.bit0 | counts.bit1 | counts.bit2 | counts.bit3 | counts.bit4;
 }
 
 }  // namespace
 
-// A queen's rook and bishop reaches never share a square, so they are
-// added as one.
+namespace {
+
+// The reaches of a set of pieces.
+template <typename reach_from>
+inline void add_pieces(count_planes& counts, uint64_t pieces, reach_from reach)
+{
+    for (; pieces; pieces &= pieces - 1)
+        add_reach(counts, reach(lowest_square(pieces)));
+}
+
+// One side's pieces: their attacks as plane counts and K square, read from
+// the piece sets. `offset` is 0 for White, black_offset for Black. A
+// queen's rook and bishop reaches never share a square, so they are added
+// as one.
+template <int offset>
+void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_reach,
+                const uint64_t* knight_reach)
+{
+    const uint64_t* const sets = piece_squares.data() + offset;
+    const uint64_t pawns = sets[white_pawn];
+    // A white pawn attacks s + 9 off the h-file and s - 7 off the a-file,
+    // a black one s + 7 and s - 9. The two sets start the counts.
+    const uint64_t east = offset == 0 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7;
+    const uint64_t west = offset == 0 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9;
+    count_planes counts{east ^ west, east & west, 0, 0, 0};
+    const uint64_t kings = sets[white_king];
+    side.king_square = kings ? 63 - __builtin_clzll(kings) : 0;  // the highest, as a scan finds it
+    add_pieces(counts, kings, [&](int square) { return royal_reach[square]; });
+    add_pieces(counts, sets[white_knight], [&](int square) { return knight_reach[square]; });
+    add_pieces(counts, sets[white_bishop], [&](int square) { return bishop_reach(square, occupied); });
+    add_pieces(counts, sets[white_rook], [&](int square) { return rook_reach(square, occupied); });
+    add_pieces(counts, sets[white_queen],
+               [&](int square) { return rook_reach(square, occupied) | bishop_reach(square, occupied); });
+    store_counts(side, counts);
+}
+
+}  // namespace
+
 void compute_attack_counts()
 {
     if (ply & 1) {
@@ -87,26 +101,8 @@ void compute_attack_counts()
     const uint64_t* const royal_reach = rules.royal.reach;
     const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
-    const uint64_t* const white = piece_squares.data();
-    const uint64_t* const black = white + black_offset;
-    // A white pawn attacks s + 9 off the h-file and s - 7 off the a-file,
-    // a black one s + 7 and s - 9. The two sets start the counts.
-    const uint64_t white_pawns = white[white_pawn], black_pawns = black[white_pawn];
-    const side_pair east{(white_pawns & ~file_h) << 9, (black_pawns & ~file_h) << 7};
-    const side_pair west{(white_pawns & ~file_a) >> 7, (black_pawns & ~file_a) >> 9};
-    const side_pair zero{0, 0};
-    pair_planes counts{east ^ west, east & west, zero, zero, zero};
-    white_block.king_square = highest_king(0);
-    black_block.king_square = highest_king(black_offset);
-    add_pieces(counts, white[white_king], black[white_king], [&](int square) { return royal_reach[square]; });
-    add_pieces(counts, white[white_knight], black[white_knight], [&](int square) { return knight_reach[square]; });
-    add_pieces(counts, white[white_bishop], black[white_bishop],
-               [&](int square) { return bishop_reach(square, occupied); });
-    add_pieces(counts, white[white_rook], black[white_rook], [&](int square) { return rook_reach(square, occupied); });
-    add_pieces(counts, white[white_queen], black[white_queen],
-               [&](int square) { return rook_reach(square, occupied) | bishop_reach(square, occupied); });
-    store_lane(white_block, counts, 0);
-    store_lane(black_block, counts, 1);
+    count_side<0>(white_block, occupied, royal_reach, knight_reach);
+    count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
 }
 
 namespace {
@@ -129,6 +125,12 @@ uint64_t side_reach(uint64_t occupied, const uint64_t* royal_reach, const uint64
     for (uint64_t pieces = sets[white_rook] | queens; pieces; pieces &= pieces - 1)
         reach |= rook_reach(lowest_square(pieces), occupied);
     return reach;
+}
+
+inline int highest_king(int offset)
+{
+    const uint64_t kings = piece_squares[white_king + offset];
+    return kings ? 63 - __builtin_clzll(kings) : 0;
 }
 
 }  // namespace
