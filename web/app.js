@@ -378,6 +378,7 @@ async function startGame(fen) {
     showEngineState();
   }
   const session = ++state.session;
+  document.body.dataset.game = String(session);
   closePromotionDialog();
   Object.assign(state, { variant, user: ui.side.value, startFen: fen, date: new Date(), plies: [], keys: [],
                          legal: [], result: '*', view: null,
@@ -387,7 +388,7 @@ async function startGame(fen) {
   ui.fen.placeholder = START_FEN[state.variant];
   makeBoard();
   render();
-  ui.said.textContent = '';
+  setPhase('loading', 'Starting a new game…', '');
   if (state.position.turn === state.user) await yourMove(session);
   else await computerMove(session);
 }
@@ -505,6 +506,8 @@ function makeBoard() {
   ui.board.dataset.variant = state.variant;
   board.enableMoveInput(onMoveInput, state.user === 'w' ? COLOR.white : COLOR.black);
   if (hadFocus) board.view.svg.focus();
+  // The markers as [class, square] pairs, for the page's tests.
+  window.tovelinMarkers = () => board.getMarkers().map((m) => [m.type.class, m.square]);
 }
 
 function closePromotionDialog() {
