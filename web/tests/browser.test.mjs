@@ -494,13 +494,10 @@ describe('keyboard and screen reader', () => {
                         'Copy PGN', 'Download PGN', 'Copy FEN', 'One move back', 'One move forward'])
       assert.ok(controls.some((c) => c.name.value.startsWith(name)), `no control named ${name}`);
     const live = shown.filter((n) => property(n, 'live') === 'polite');
-    const status = live.find((n) => n.role?.value === 'status' && /Tovelin plays/.test(
-      nodes.filter((c) => c.parentId === n.nodeId).map((c) => c.name?.value).join(' ') + (n.name?.value ?? '')));
     assert.ok(live.some((n) => n.role?.value === 'status'), 'the status is no polite live region');
     const list = live.find((n) => n.role?.value === 'list');
     assert.ok(list, 'the move list is no polite live region');
     assert.equal(list.name.value, 'Moves');
-    void status;
     // The words of the moves are in the tree, the SAN letters hidden from it.
     const texts = shown.filter((n) => n.role?.value === 'StaticText').map((n) => n.name.value);
     assert.ok(texts.includes('pawn to e4'), texts.join('|'));
