@@ -140,7 +140,7 @@ describe('FEN text', () => {
       ['4k2P/8/8/8/8/8/8/4K3 b', 'a pawn stands on h8, a first or last rank'],
       ['rnbqkbnr/pppppppp/8/8/8/N7/PPPPPPPP/RNBQKBNR w', 'White has more than sixteen pieces'],
       ['4k3/8/8/8/8/8/QQQQQQQQ/QQQQK3 w', 'White has more pieces than its missing pawns could have become'],
-      ['4k3/8/8/8/8/8/QQQQQQQQ/Q3K3 w', ''],
+      ['4k3/8/8/8/8/8/QQQQQQQQ/Q3K3 b', ''],
       ['4k3/8/8/8/8/8/QQQQQQQQ/QRRRK3 w', 'White has more pieces than its missing pawns could have become'],
       ['4k3/8/8/8/8/8/8/4R1K1 w', 'Black is in check with White to move'],
       ['4k3/8/8/8/8/8/8/4R1K1 b', ''],
