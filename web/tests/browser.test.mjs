@@ -56,7 +56,7 @@ async function openPage(fen = '', viewport = { width: 1200, height: 820 }) {
   const context = await browser.newContext({ viewport, acceptDownloads: true });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin });
   const page = await context.newPage();
-  page.on('close', () => context.close());
+  page.on('close', () => context.close().catch(() => {}));
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   page.errors = errors;
@@ -431,6 +431,7 @@ describe('keyboard and screen reader', () => {
     }
     assert.equal(await status(page), 'Checkmate: you win.');
     assert.equal(await page.locator('#said').innerText(), 'You play rook to f8, checkmate.');
+    await page.screenshot({ path: path.join(artefactDir, 'screenshot-keyboard.png') });
     assert.deepEqual(await moveList(page), ['Ka2', 'Kg8', 'Ka1', 'Kh8', 'Rf8#']);
     assert.deepEqual(await moveWords(page), ['king to a2', 'king to g8', 'king to a1', 'king to h8',
                                              'rook to f8, checkmate']);
@@ -560,6 +561,8 @@ describe('draws by rule, in both variants', () => {
       assert.equal(await page.evaluate(() => window.tovelinSent.length), sent);
       const plies = await moveList(page);
       if (plies.length % 2 === 1) assert.ok(lastGo < sent - 2, 'a go after the last move');
+      if (variant === 'knightmate' && moves.length > 1)
+        await page.screenshot({ path: path.join(artefactDir, 'screenshot-repetition-knightmate.png') });
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -642,6 +645,7 @@ describe('positions the page refuses', () => {
       assert.equal(await page.inputValue('#variant'), 'normal');
       assert.equal(await page.inputValue('#side'), 'w');
     }
+    await page.screenshot({ path: path.join(artefactDir, 'screenshot-refused.png') });
     // The engine still has that game: the next move is taken and answered.
     await playOneOf(page, [['d2', 'd4'], ['g1', 'f3']]);
     assert.equal((await moveList(page)).length, 4);
