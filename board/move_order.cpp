@@ -38,3 +38,17 @@ bool has_legal_move()
     }
     return false;
 }
+
+bool is_legal_move(unsigned move)
+{
+    compute_attack_sets();  // generation reads the sets only
+    const int mark = move_sp;
+    generate_moves(0);
+    bool found = false;
+    while (move_sp > mark && !found) {
+        const unsigned candidate = move_stack[--move_sp].move;
+        found = candidate == move && !leaves_king_attacked(candidate);
+    }
+    move_sp = mark;
+    return found;
+}

@@ -50,6 +50,11 @@ inline bool make_if_legal_to_generate(unsigned move)
 // tables must describe the current position. The stack top is left as found.
 bool has_legal_move();
 
+// Whether `move` is one of the legal moves of the side to move, for a move
+// word that comes from elsewhere than this position's generation. Computes
+// the attack sets; the stack top is left as found.
+bool is_legal_move(unsigned move);
+
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one

@@ -6,8 +6,11 @@
 
 #include "board/position.h"
 #include "board/text.h"
+#include "interface/board_display.h"
 #include "interface/computer.h"
 #include "interface/game_control.h"
+#include "interface/game_record.h"
+#include "interface/pgn.h"
 #include "interface/xboard.h"
 #include "notation/parse.h"
 #include "notation/print.h"
@@ -24,8 +27,8 @@ const command_row command_table[] = {
     {"sd", sd_command, "set maximum search depth (plies)"},
     {"both", both_command, "computer plays both sides"},
     {"force", force_command, "computer plays neither side"},
-    {"white", white_command, "set computer to play white"},
-    {"black", black_command, "set computer to play black"},
+    {"white", white_command, "white to move, computer plays black"},
+    {"black", black_command, "black to move, computer plays white"},
     {"undo", undo_command, "undo move"},
     // Never reached by a command: the row above answers "quit"; "help" lists both.
     {"quit", quit_command, "leave chess program"},
@@ -51,6 +54,8 @@ const command_row command_table[] = {
     {"computer", ignore_command, "winboard recognise computer opponent"},
     {"memory", ignore_command, "winboard memory command (not fully functional yet)"},
     {".", ignore_command, ""},
+    {"board", board_command, "show the board, its FEN and the side to move"},
+    {"pgn", pgn_command, "show the game since the last setup in PGN"},
     {nullptr, enter_move, "enter moves in algebraic notation"},
 };
 
@@ -88,8 +93,7 @@ void enter_move(std::string_view line)
         std::fputs("error: game too long\n", stdout);
         return;
     }
-    make_move(move);
-    hash_history[ply] = compute_hash();
+    play_game_move(move, false);
 }
 
 // Reads up to `count` numbers after the first word, as "%*s %d %d ..." does;

@@ -4,6 +4,7 @@
 
 #include "board/attacks.h"
 #include "board/position.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
 #include "notation/book.h"
 #include "notation/print.h"
@@ -19,10 +20,12 @@ void end_game(bool ply_limit)
 {
     std::fputs("game over: ", stdout);
     compute_attacks();
-    if (ply_limit || !side_to_move_in_check())
-        std::fputs("1/2-1/2\ngame is a draw\n", stdout);
-    else
-        std::puts(ply & 1 ? "1-0" : "0-1");
+    const bool draw = ply_limit || !side_to_move_in_check();
+    const char* const result = draw ? "1/2-1/2" : ply & 1 ? "1-0" : "0-1";
+    std::puts(result);
+    if (draw)
+        std::fputs("game is a draw\n", stdout);
+    end_game_record(result);
     computer_plays[0] = computer_plays[1] = 0;
 }
 
@@ -56,16 +59,19 @@ void computer_move_loop()
             return;
         }
         if (searched && resigns()) {
+            // The move is not made: the board stays the one the opponent
+            // sees, and the game is over.
             std::fputs("\nresign\n", stdout);
-        } else {
-            std::fputs("\nmove ", stdout);
-            print_move_coord(move);
-            std::putchar('\n');
-            if (searched && root_score == mate_announcement)
-                std::fputs("computer mates\n", stdout);
-            std::putchar('\n');
+            end_game_record(ply & 1 ? "1-0" : "0-1");
+            computer_plays[0] = computer_plays[1] = 0;
+            return;
         }
-        make_move(move);
-        hash_history[ply] = compute_hash();
+        std::fputs("\nmove ", stdout);
+        print_move_coord(move);
+        std::putchar('\n');
+        if (searched && root_score == mate_announcement)
+            std::fputs("computer mates\n", stdout);
+        std::putchar('\n');
+        play_game_move(move, true);
     }
 }

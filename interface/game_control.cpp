@@ -8,6 +8,7 @@
 #include "board/position.h"
 #include "board/setup.h"
 #include "interface/commands.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
 #include "notation/book.h"
 #include "search/search.h"
@@ -68,6 +69,7 @@ void hand_move_to(int side)
     ply = side;
     position.ep_square = 0;
     reset_stacks();
+    begin_game_record(true);
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ void black_command(std::string_view) { hand_move_to(1); }
 void undo_command(std::string_view)
 {
     if (undo_sp > 0) {
-        unmake_move();
+        take_back_game_move();
         computer_plays[0] = computer_plays[1] = 0;
     } else {
         std::fputs("cannot undo move\n", stdout);
@@ -91,7 +93,9 @@ void set_position_command(std::string_view line)
     size_t i = 0;
     while (i < line.size() && ((line[i] >= 'a' && line[i] <= 'z') || (line[i] >= 'A' && line[i] <= 'Z')))
         ++i;
-    if (!read_fen(line.substr(i)))
+    if (read_fen(line.substr(i)))
+        begin_game_record(true);
+    else
         std::fputs("fen error\n\n", stdout);
 }
 
@@ -102,5 +106,6 @@ void new_game(std::string_view)
         load_book("book.txt");
     computer_plays[0] = 0;
     computer_plays[1] = 1;
+    begin_game_record(false);
     reseed_random();
 }

@@ -8,9 +8,12 @@
 #include "board/setup.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
+#include "interface/game_record.h"
 #include "interface/settings.h"
+#include "interface/thinking.h"
 #include "notation/book.h"
 #include "notation/print.h"
+#include "search/report.h"
 #include "search/search.h"
 
 void reset_engine()
@@ -24,6 +27,7 @@ void reset_engine()
     max_depth = start_max_depth;
     move_time = start_move_time;
     show_thinking = 1;
+    report_thinking = print_thinking;
     root_score = 0;
     resign_count = 0;
 
@@ -35,6 +39,7 @@ void reset_engine()
     book_enabled = 0;
     book_allowed = 1;
     computer_plays[0] = computer_plays[1] = 0;
+    begin_game_record(false);
 }
 
 namespace {
@@ -44,14 +49,14 @@ void ignore_interrupt(int signal_number) { std::signal(signal_number, ignore_int
 
 void print_banner()
 {
-    std::fputs("\n"
-               "Tovelin 1.4.3\n"
-               "In addition to normal chess this version also\n"
-               "plays the Knightmate chess variant.\n"
-               "\n"
-               "Type 'help' for a list of commands\n"
-               "\n",
-               stdout);
+    std::printf("\n"
+                "%s\n"
+                "In addition to normal chess this version also\n"
+                "plays the Knightmate chess variant.\n"
+                "\n"
+                "Type 'help' for a list of commands\n"
+                "\n",
+                version_line);
 }
 
 }  // namespace

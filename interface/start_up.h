@@ -1,6 +1,9 @@
 // The state a run starts from, set in one place.
 #pragma once
 
+// The title line of the banner and of "--version".
+constexpr const char* version_line = "Tovelin 1.4.3";
+
 // Every module's tables and settings as at the start of a run, in order.
 // The book, the table and the history are left to clear_search_memory,
 // so that start-up touches none of the region.

@@ -6,6 +6,7 @@
 #include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
+#include "interface/thinking.h"
 #include "notation/book.h"
 #include "notation/print.h"
 #include "search/search.h"

@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/attacks.h"
-#include "board/movegen.h"
+#include "board/move_order.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "notation/lines.h"
@@ -48,23 +47,6 @@ void read_book_line(const char* line, int length)
     }
     while (ply > start_ply)
         unmake_move();
-}
-
-// Whether `move` is a legal move of the side to move: a record stands for
-// every position of its key, so castling rights, the en-passant square or
-// a colliding key can make it unplayable here.
-bool is_legal_here(unsigned move)
-{
-    compute_attack_sets();  // generation reads the sets only
-    const int mark = move_sp;
-    generate_moves(0);
-    bool found = false;
-    while (move_sp > mark && !found) {
-        const unsigned candidate = move_stack[--move_sp].move;
-        found = candidate == move && !leaves_king_attacked(candidate);
-    }
-    move_sp = mark;
-    return found;
 }
 
 }  // namespace
@@ -134,7 +116,10 @@ unsigned book_lookup()
     const char* prefix = "book:";
     for (int32_t i = lo; i >= 0 && records[i].hash == key; --i) {
         const book_entry& record = records[i];
-        if (!is_legal_here(record.move))
+        // A record stands for every position of its key, so castling
+        // rights, the en-passant square or a colliding key can make it
+        // unplayable here.
+        if (!is_legal_move(record.move))
             continue;
         std::printf("%s (%d)", prefix, record.count);
         prefix = ",";

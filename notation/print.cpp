@@ -19,7 +19,28 @@ bool is_pawn(int code) { return code == white_pawn || code == black_pawn; }
 
 char upper_letter(int code) { return to_upper(piece_letters[code]); }
 
-void print_disambiguation(unsigned move)
+// Characters written into a caller's buffer, never past its end.
+struct text_writer {
+    char* next;
+    char* last;  // the place of the terminating zero
+    void put(char c)
+    {
+        if (next < last)
+            *next++ = c;
+    }
+    void put(const char* text)
+    {
+        while (*text)
+            put(*text++);
+    }
+    void put_square(int square)
+    {
+        put(file_letter(square));
+        put(rank_digit(square));
+    }
+};
+
+void write_disambiguation(unsigned move, text_writer& out)
 {
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
     unsigned rank_bits = 0, file_shared = 0;
@@ -37,9 +58,9 @@ void print_disambiguation(unsigned move)
             file_shared = 1;
     }
     if (rank_bits != file_shared)
-        std::putchar(file_letter(from));
+        out.put(file_letter(from));
     if (file_shared)
-        std::putchar(rank_digit(from));
+        out.put(rank_digit(from));
 }
 
 }  // namespace
@@ -66,34 +87,45 @@ void print_move_coord(unsigned move)
     }
 }
 
-void print_move_san(unsigned move)
+void write_move_san(unsigned move, char (&text)[san_size])
 {
+    text_writer out{text, text + san_size - 1};
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
     if (move == white_short_castle || move == black_short_castle) {
-        std::fputs("O-O", stdout);
+        out.put("O-O");
     } else if (move == white_long_castle || move == black_long_castle) {
-        std::fputs("O-O-O", stdout);
+        out.put("O-O-O");
     } else if (is_pawn(board[from])) {
-        if (file_of(from) != file_of(to))
-            std::printf("%cx", file_letter(from));
-        print_square(to);
+        if (file_of(from) != file_of(to)) {
+            out.put(file_letter(from));
+            out.put('x');
+        }
+        out.put_square(to);
         if (move > 4095 && (rank_of(to) == 0 || rank_of(to) == 7)) {
-            std::putchar('=');
-            std::putchar(promotion_letters[move_promotion(move)]);
+            out.put('=');
+            out.put(promotion_letters[move_promotion(move)]);
         }
     } else {
-        std::putchar(upper_letter(board[from]));
-        print_disambiguation(move);
+        out.put(upper_letter(board[from]));
+        write_disambiguation(move, out);
         if (board[to])
-            std::putchar('x');
-        print_square(to);
+            out.put('x');
+        out.put_square(to);
     }
 
     make_move(move);
     compute_attacks();
     if (side_to_move_in_check())
-        std::putchar(has_legal_move() ? '+' : '#');
+        out.put(has_legal_move() ? '+' : '#');
     unmake_move();
+    *out.next = '\0';
+}
+
+void print_move_san(unsigned move)
+{
+    char text[san_size];
+    write_move_san(move, text);
+    std::fputs(text, stdout);
 }
 
 void list_moves(std::string_view)

@@ -11,6 +11,10 @@ extern int32_t gui_letters;
 
 void print_square(int square);
 void print_move_coord(unsigned move);
+// Standard algebraic notation with the check mark, into `text` with its
+// terminating zero; the longest, "Qa1xb2+" or "exd8=Q+", has seven characters.
+constexpr int san_size = 8;
+void write_move_san(unsigned move, char (&text)[san_size]);
 void print_move_san(unsigned move);
 
 void list_moves(std::string_view line);

@@ -1,18 +1,16 @@
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <utility>
 
 #include "board/attacks.h"
 #include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
-#include "notation/print.h"
+#include "search/report.h"
 #include "search/search.h"
 
 int32_t max_depth = start_max_depth;
 int32_t move_time = start_move_time;
-int32_t show_thinking = 1;
 int32_t root_ply;
 int32_t root_score;
 int32_t iteration_depth;
@@ -37,25 +35,7 @@ uint16_t subtree_order(int64_t subtree_nodes)
     return static_cast<uint16_t>(~(e + n));
 }
 
-void print_thinking(int depth, int score, int64_t elapsed)
-{
-    std::printf("%i %i %i %lld ", depth, score, static_cast<int>(elapsed / 10),
-                static_cast<long long>(nodes));
-}
-
-// Each move of the line is printed in its own position.
-void print_line()
-{
-    while (pv_top > 0) {
-        const unsigned move = pv_buffer[--pv_top];
-        print_move_coord(move);
-        std::putchar(' ');
-        make_move(move);
-    }
-    while (ply > root_ply)
-        unmake_move();
-    std::putchar('\n');
-}
+void report_nothing(int, int, int64_t, bool) {}
 
 // The iterations, from depth 1 on.
 unsigned deepen(int depth_limit, int64_t start)
@@ -105,7 +85,7 @@ unsigned deepen(int depth_limit, int64_t start)
         if (search_stopped) {
             // What the unfinished iteration searched to the end still counts.
             const int score = best > INT_MIN ? best : finished_score;
-            print_thinking(iteration_depth - 1, score, now_ms() - start);
+            report_thinking(iteration_depth - 1, score, now_ms() - start, false);
             move_sp = 0;
             root_score = score;
             return best_move;
@@ -118,14 +98,12 @@ unsigned deepen(int depth_limit, int64_t start)
         }
         const int64_t elapsed = now_ms() - start;
         if (now_ms() >= deadline) {
-            print_thinking(iteration_depth, score, elapsed);
+            report_thinking(iteration_depth, score, elapsed, false);
             move_sp = 0;  // the remaining list is not used again
             root_score = score;
             return best_move;
         }
-        print_thinking(iteration_depth, score, elapsed);
-        if (show_thinking)
-            print_line();
+        report_thinking(iteration_depth, score, elapsed, true);
         sort_moves(1, move_sp);
         if (++iteration_depth > depth_limit) {
             move_sp = 0;
@@ -139,6 +117,8 @@ unsigned deepen(int depth_limit, int64_t start)
 }
 
 }  // namespace
+
+thinking_reporter report_thinking = report_nothing;
 
 int64_t steady_clock_ms()
 {

@@ -10,7 +10,6 @@
 // The limits of the next search, set by the commands.
 extern int32_t max_depth;      // plies
 extern int32_t move_time;      // milliseconds
-extern int32_t show_thinking;  // thinking lines carry their line of moves
 constexpr int32_t start_move_time = 33554432;
 constexpr int32_t start_max_depth = 4;
 

@@ -5,7 +5,7 @@
 # folder) are not sent. The time column of thinking lines varies from run to
 # run and is replaced by T on both sides; after "#mask: scores" the score and
 # node columns are replaced too, for games whose "new" seeds the evaluation's
-# noise from the clock.
+# noise from the clock. The date of a PGN's Date tag is replaced by D.
 set -u
 tovelin=$(realpath "$1") input=$(realpath "$2")
 expected=${input%.in}.out
@@ -27,7 +27,7 @@ mask() {
     sed -E 's/(^|> )([0-9]+ )-?[0-9]+ [0-9]+ [0-9]+ /\1\2S T N /'
   else
     sed -E 's/(^|> )([0-9]+ -?[0-9]+ )[0-9]+( [0-9]+ )/\1\2T\3/'
-  fi
+  fi | sed -E 's/^\[Date "[0-9]{4}\.[0-9]{2}\.[0-9]{2}"\]$/[Date "D"]/'
 }
 actual=$(cd "$dir" && tail -n +$((skip + 1)) "$input" | timeout 120 "$tovelin" "${args[@]}" | mask; echo "status ${PIPESTATUS[1]}")
 if ! diff -u <(mask <"$expected"; echo "status 0") <(printf '%s\n' "$actual"); then

@@ -17,6 +17,7 @@
 #include "board/setup.h"
 #include "interface/settings.h"
 #include "interface/start_up.h"
+#include "interface/thinking.h"
 #include "notation/book.h"
 #include "search/search.h"
 

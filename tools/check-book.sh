@@ -70,12 +70,13 @@ while IFS= read -r text || [ -n "$text" ]; do
     seen[$text]=$number
 
     # The engine prompts before it reads each line it is given, so the
-    # output after the prompt for "new" and then after one prompt per move
-    # tells which move it refused.
-    ply=$({ echo new; printf '%s\n' "${moves[@]}"; echo quit; } \
+    # output after the prompts for "new" and "force" (which keeps the
+    # computer from answering) and then after one prompt per move tells
+    # which move it refused.
+    ply=$({ echo new; echo force; printf '%s\n' "${moves[@]}"; echo quit; } \
         | "$engine" 2>&1 \
         | awk 'BEGIN { RS = "tovelin> " }
-               /no such move or command: / { print NR - 2; exit }')
+               /no such move or command: / { print NR - 3; exit }')
     if [ -n "$ply" ]; then
         if [ "$ply" -ge 1 ] && [ "$ply" -le ${#moves[@]} ]; then
             report "move $ply (${moves[$((ply - 1))]}) refused" "$text"

@@ -12,14 +12,14 @@
 # checked against the legal moves Fairy-Stockfish lists in that position,
 # and the end of the game against the final position: a mate is a mate, a
 # draw is a stalemate or the 1000-ply limit. The engine must exit with
-# status 0 within the time limit, and every game must end with "game over: ".
+# status 0 within the time limit, and every game must end with "game over: "
+# or "resign" (under "both" the other side's score resets the count, so it
+# hardly ever comes); a resignation makes no move and ends the game in a
+# position that still has legal moves.
 #
-# A move the engine makes as it prints "resign" is not announced (under
-# "both" the other side's score resets the count, so it hardly ever comes).
-# It is recovered by replaying the game to that position in a fresh process
-# and letting the engine move there ("go"): the same search, since the
-# search memory is cleared before every move. One move of every game is
-# replayed the same way to show that this holds.
+# One move of every game is replayed in a fresh process, letting the engine
+# move there ("go"): it must be the same, since the search memory is cleared
+# before every move.
 #
 # Games with a finding are kept in the --keep folder (default:
 # soak-failures) with their command script: "tovelin < DIR/NAME.in".
@@ -215,7 +215,7 @@ def play(variant, index):
     script = "\n".join(setup_lines(g) + ["both", "quit"]) + "\n"
     status, out, seconds = run_engine(script)
     r = {"variant": variant, "index": index, "depth": g["depth"], "script": script, "problems": [],
-         "plies": 0, "checked": 0, "illegal": 0, "hidden": 0, "result": None, "seconds": seconds,
+         "plies": 0, "checked": 0, "illegal": 0, "result": None, "seconds": seconds,
          "crash": isinstance(status, int) and status != 0, "hang": status == "timeout", "spot": None, "special": {}}
     if status != 0:
         r["problems"].append("engine exit status %s%s" % (status, " (signal %d)" % -status
@@ -230,16 +230,9 @@ def play(variant, index):
         line = re.sub(r"^(tovelin> )+", "", line)
         if "no such move" in line or "error" in line:
             r["problems"].append("engine said: " + line)
-        if line == "resign" and not lost:
-            # The move made with it is not announced: recover it.
-            rscript, rstatus, move = replay_move(g, moves[played:])
-            if move is None:
-                r["problems"].append("no move recovered after resign at ply %d (status %s); replay:\n%s"
-                                     % (start_ply + len(moves) - played, rstatus, rscript))
-                lost = True
-                continue
-            r["hidden"] += 1
-            line = "move " + move
+        if line == "resign" and over is None:
+            over = "resign"
+            continue
         m = re.fullmatch(r"move (\S+)", line)
         if m and not lost:
             if over:
@@ -263,9 +256,14 @@ def play(variant, index):
     r["plies"] = len(moves) - played
     final_ply = start_ply + r["plies"]
     if not over:
-        r["problems"].append("no 'game over: ' line")
+        r["problems"].append("no 'game over: ' or 'resign' line")
     elif not r["problems"]:
-        if over in ("1-0", "0-1"):
+        if over == "resign":
+            if legal:
+                r["result"] = "resignation"
+            else:
+                r["problems"].append("resign at ply %d, where the game is already over" % final_ply)
+        elif over in ("1-0", "0-1"):
             # Black to move (an odd ply) and mated: 1-0.
             if legal or not check or (over == "1-0") != (final_ply % 2 == 1):
                 r["problems"].append("'game over: %s' at ply %d, but the final position has %d legal moves%s"
@@ -280,7 +278,7 @@ def play(variant, index):
             r["problems"].append("'game over: %s' at ply %d with %d legal moves%s"
                                  % (over, final_ply, len(legal), ", check" if check else ""))
     # One move of the game replayed in a fresh process must come out the
-    # same: the ground on which the moves after "resign" are recovered.
+    # same.
     if not r["problems"] and r["plies"]:
         at = played + random.Random("spot/%d/%s/%d" % (seed, variant, index)).randrange(r["plies"])
         rscript, _, move = replay_move(g, moves[played:at])
@@ -317,7 +315,7 @@ def main():
         print("\n%s:" % variant)
         print("  games            %d (sd %s)" % (len(results), ", ".join("%d: %d" % kv for kv in sorted(depths.items()))))
         print("  plies            %d (longest %d)" % (count("plies"), max((r["plies"] for r in results), default=0)))
-        print("  moves checked    %d (%d of them made with 'resign', recovered by replay)" % (count("checked"), count("hidden")))
+        print("  moves checked    %d" % count("checked"))
         special = {}
         for r in results:
             for k, v in r["special"].items():
@@ -328,7 +326,6 @@ def main():
                                                            sum(r["hang"] for r in results), GAME_SECONDS))
         print("  replay checks    %d, %d the same" % (len(spots), sum(spots)))
         print("  results          " + ", ".join("%s %d" % kv for kv in sorted(outcomes.items())))
-        print("  games with resign %d" % sum(r["hidden"] > 0 for r in results))
         print("  time             %.1f s wall, %.1f s in the engine's games" % (wall, sum(r["seconds"] for r in results)))
         bad = [r for r in results if r["problems"]]
         print("  games with a finding %d" % len(bad))

@@ -275,11 +275,10 @@ async function computerMove(session, engineLegal = null) {
     if (said.kind === 'move') {
       record(said.move, engineLegal);
     } else if (said.kind === 'resign') {
-      // The resigning move is made in the engine but not announced: take it
-      // back there, so that the engine's board is the one shown.
-      await sendAll(['undo', 'force']);
-      if (session !== state.session) return;
+      // The engine makes no move when it resigns and stops playing: its
+      // board is the one shown.
       await render();
+      if (session !== state.session) return;
       setPhase('over', 'Tovelin resigns: you win.');
       return;
     } else if (said.kind === 'game over') {
