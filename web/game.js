@@ -349,14 +349,17 @@ export function findTypedMove(position, text, legal) {
   return { error: `${text.trim()} is not a legal move here.` };
 }
 
-// The game as PGN. `game` has the variant, the FEN of a set-up start (or
-// ''), the side the person played, the date (a Date), the plies' SAN with
-// check marks and the result ("1-0", "0-1", "1/2-1/2" or "*").
+// The game as PGN, with the tags the engine's own "pgn" writes. `game` has
+// the variant, the FEN of a set-up start (or ''), the side the person
+// played, the date (a Date), the plies' SAN with check marks and the result
+// ("1-0", "0-1", "1/2-1/2" or "*"). In knightmate the king-stepping N is
+// written M, in the moves as in the FEN, as other knightmate programs read
+// it (Tovelin reads both).
 export function pgnOf(game) {
   const knightmate = game.variant === 'knightmate';
   const d = game.date;
   const date = `${d.getFullYear()}.${String(d.getMonth() + 1).padStart(2, '0')}.${String(d.getDate()).padStart(2, '0')}`;
-  const tags = [['Event', 'Casual game'], ['Site', 'Tovelin in a browser'], ['Date', date], ['Round', '-'],
+  const tags = [['Event', '?'], ['Site', '?'], ['Date', date], ['Round', '?'],
                 ['White', game.user === 'w' ? '?' : 'Tovelin'], ['Black', game.user === 'b' ? '?' : 'Tovelin'],
                 ['Result', game.result]];
   if (knightmate) tags.push(['Variant', 'knightmate']);
@@ -365,18 +368,18 @@ export function pgnOf(game) {
   const words = [];
   let number = first.fullmove, turn = first.turn;
   game.sans.forEach((san, i) => {
-    if (turn === 'w') words.push(`${number}.`);
-    else if (i === 0) words.push(`${number}...`);
-    words.push(knightmate ? san.replace(/N/g, 'M') : san);
+    // A move number stays on the line of its move.
+    const written = knightmate ? san.replace(/N/g, 'M') : san;
+    words.push(turn === 'w' ? `${number}. ${written}` : i === 0 ? `${number}... ${written}` : written);
     if (turn === 'b') number++;
     turn = turn === 'w' ? 'b' : 'w';
   });
   words.push(game.result);
-  // Movetext lines of at most 79 characters.
+  // Movetext lines of at most 79 characters, and a blank line after the game.
   const lines = [];
   for (const word of words) {
     if (lines.length && lines.at(-1).length + 1 + word.length <= 79) lines[lines.length - 1] += ' ' + word;
     else lines.push(word);
   }
-  return tags.map(([name, value]) => `[${name} "${value}"]`).join('\n') + '\n\n' + lines.join('\n') + '\n';
+  return tags.map(([name, value]) => `[${name} "${value}"]`).join('\n') + '\n\n' + lines.join('\n') + '\n\n';
 }

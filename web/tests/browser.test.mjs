@@ -708,9 +708,9 @@ describe('keeping the game', () => {
     const today = new Date();
     const date = `${today.getFullYear()}.${String(today.getMonth() + 1).padStart(2, '0')}.` +
                  `${String(today.getDate()).padStart(2, '0')}`;
-    const expected = `[Event "Casual game"]\n[Site "Tovelin in a browser"]\n[Date "${date}"]\n[Round "-"]\n` +
+    const expected = `[Event "?"]\n[Site "?"]\n[Date "${date}"]\n[Round "?"]\n` +
       '[White "?"]\n[Black "Tovelin"]\n[Result "1-0"]\n[SetUp "1"]\n[FEN "6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1"]\n\n' +
-      '1. Ra8# 1-0\n';
+      '1. Ra8# 1-0\n\n';
     await page.click('#copy-pgn');
     assert.equal(await page.evaluate(() => navigator.clipboard.readText()), expected);
     assert.equal(await page.locator('#notice').innerText(), 'PGN copied.');
@@ -736,7 +736,7 @@ describe('keeping the game', () => {
     const pgn = await page.evaluate(() => navigator.clipboard.readText());
     const first = (await moveList(page))[0].replace(/N/g, 'M');
     assert.match(pgn, /\[White "Tovelin"\]\n\[Black "\?"\]\n\[Result "\*"\]\n\[Variant "knightmate"\]\n\n/);
-    assert.ok(pgn.endsWith(`\n\n1. ${first} *\n`), pgn);
+    assert.ok(pgn.endsWith(`\n\n1. ${first} *\n\n`), pgn);
     assert.ok(!pgn.includes('SetUp'));
     await page.close();
   });

@@ -244,16 +244,17 @@ describe('moves in words, typed moves and PGN', () => {
     const date = new Date(2026, 0, 5);
     const pgn = game.pgnOf({ variant: 'normal', startFen: '4k3/8/8/8/8/8/8/R3K3 b - - 0 30', user: 'b', date,
                              sans: ['Kd7', 'Ra7+', 'Kc6'], result: '*' });
-    assert.equal(pgn, '[Event "Casual game"]\n[Site "Tovelin in a browser"]\n[Date "2026.01.05"]\n[Round "-"]\n' +
+    assert.equal(pgn, '[Event "?"]\n[Site "?"]\n[Date "2026.01.05"]\n[Round "?"]\n' +
       '[White "Tovelin"]\n[Black "?"]\n[Result "*"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/R3K3 b - - 0 30"]\n\n' +
-      '30... Kd7 31. Ra7+ Kc6 *\n');
+      '30... Kd7 31. Ra7+ Kc6 *\n\n');
     const knightmate = game.pgnOf({ variant: 'knightmate', startFen: '', user: 'w', date,
                                     sans: ['Nc3', 'Kf6'], result: '1/2-1/2' });
-    assert.ok(knightmate.includes('[Result "1/2-1/2"]\n[Variant "knightmate"]\n\n1. Mc3 Kf6 1/2-1/2\n'), knightmate);
+    assert.ok(knightmate.endsWith('[Result "1/2-1/2"]\n[Variant "knightmate"]\n\n1. Mc3 Kf6 1/2-1/2\n\n'), knightmate);
     const long = game.pgnOf({ variant: 'normal', startFen: '', user: 'w', date, result: '*',
                               sans: Array.from({ length: 80 }, (_, i) => ['Nf3', 'Nf6', 'Ng1', 'Ng8'][i % 4]) });
-    const lines = long.split('\n\n')[1].trimEnd().split('\n');
+    const lines = long.split('\n\n')[1].split('\n');
     assert.ok(lines.length > 1 && lines.every((line) => line.length <= 79));
+    assert.ok(lines.every((line) => !/\d\.$/.test(line)), 'a move number apart from its move');
     assert.equal(lines.join(' ').split(' ').length, 80 + 40 + 1);
   });
 });
