@@ -155,7 +155,7 @@ function render() {
     board.addMarker(MARKER_TYPE.square, lastPly.move.to);
   }
   const king = Object.keys(shown.pieces).find((s) => shown.pieces[s] === (shown.turn === 'w' ? 'K' : 'k'));
-  if (king && game.inCheck(shown, shown.turn, knightmate())) board.addMarker(MARKER_TYPE.circleDangerFilled, king);
+  if (king && game.inCheck(shown, shown.turn, knightmate())) board.addMarker(MARKER_TYPE.frameDanger, king);
   renderMoves();
   showBrowsing();
   return drawn;

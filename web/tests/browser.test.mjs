@@ -459,6 +459,12 @@ describe('keyboard and screen reader', () => {
       assert.equal(await page.evaluate(() => document.activeElement.id), 'move-entry', 'the focus left the field');
       assert.match(await page.locator('#said').innerText(), /^Tovelin plays [a-z ]+ (to|on) [a-h][1-8]/);
     }
+    // A button pressed from the keyboard keeps the focus while it acts.
+    await page.focus('#take-back');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelectorAll('#moves .ply').length === 4 &&
+                                     document.body.dataset.phase === 'your-move', null, { timeout: 20000 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'take-back');
     await page.close();
 
     // A promotion typed without its piece asks for it.
@@ -789,7 +795,7 @@ describe('keeping the game', () => {
 
     page = await openPage('4k3/8/8/8/8/8/8/R3K2r w - - 0 1');
     assert.deepEqual((await page.evaluate(() => window.tovelinMarkers()))
-      .filter(([type]) => type === 'marker-circle-danger-filled'), [['marker-circle-danger-filled', 'e1']]);
+      .filter(([type]) => type === 'marker-frame-danger'), [['marker-frame-danger', 'e1']]);
     await page.close();
   });
 });
