@@ -1,17 +1,15 @@
 #include "board/attacks.h"
 
-#include <cstring>
 #include <utility>
 
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
+#include "board/variant.h"
 
 attack_block white_block, black_block;
 attack_block* own_block = &white_block;
 attack_block* enemy_block = &black_block;
-std::array<int8_t, 129> king_step;
-std::array<int8_t, 129> knight_step;
 
 namespace {
 
@@ -51,17 +49,7 @@ inline void store_counts(attack_block& side, const count_planes& counts)
     side.attacked = counts.bit0 | counts.bit1 | counts.bit2 | counts.bit3 | counts.bit4;
 }
 
-constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
-
 }  // namespace
-
-void write_step_tables()
-{
-    for (int d = 0; d < 8; ++d) {
-        king_step[1u << d] = king_steps[d];
-        knight_step[1u << d] = knight_steps[d];
-    }
-}
 
 namespace {
 
@@ -98,7 +86,7 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
 
 }  // namespace
 
-void compute_attack_sets()
+void compute_attack_counts()
 {
     if (ply & 1) {
         own_block = &black_block;
@@ -107,9 +95,8 @@ void compute_attack_sets()
         own_block = &white_block;
         enemy_block = &black_block;
     }
-    // In knightmate the royal K jumps and the N steps.
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
     count_side<0>(white_block, occupied, royal_reach, knight_reach);
     count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
@@ -145,13 +132,13 @@ inline int highest_king(int offset)
 
 }  // namespace
 
-void compute_reach_sets()
+void compute_enemy_reach()
 {
     const bool black_to_move = ply & 1;
     own_block = black_to_move ? &black_block : &white_block;
     enemy_block = black_to_move ? &white_block : &black_block;
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
     white_block.king_square = highest_king(0);
     black_block.king_square = highest_king(black_offset);
@@ -163,7 +150,7 @@ bool attack_sets_current(bool counts)
 {
     const attack_block white = white_block, black = black_block;
     const attack_block* const own = own_block;
-    compute_attack_sets();
+    compute_attack_counts();
     if (own != own_block || white.king_square != white_block.king_square ||
         black.king_square != black_block.king_square || enemy_block->attacked != (own == &white_block ? black : white).attacked)
         return false;
@@ -179,10 +166,10 @@ bool attack_sets_current(bool counts)
     return true;
 }
 
-void compute_attacks()
+void compute_all_attacks()
 {
     sync_piece_squares();  // the board may have been written directly
-    compute_attack_sets();
+    compute_attack_counts();
     for (attack_block* side : {&white_block, &black_block}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
         for (int file = 0; file < 8; ++file)
@@ -197,17 +184,17 @@ void compute_attacks()
         }
 }
 
-bool mover_left_in_check()
+bool mover_in_check_from_sets()
 {
     // The side that has just moved is the one not to move now.
     const bool white_moved = ply & 1;
     const uint64_t* const attackers = piece_squares.data() + (white_moved ? black_offset : 0);
     const uint64_t kings = piece_squares[white_moved ? white_king : black_king];
-    const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_attacks finds it
+    const int king = kings ? 63 - __builtin_clzll(kings) : 0;  // as compute_all_attacks finds it
     const uint64_t target = uint64_t{1} << king;
     const uint64_t occupied = occupied_set();
-    const uint64_t* const royal_reach = knightmate ? leaper_squares.knight : leaper_squares.king;
-    const uint64_t* const knight_reach = knightmate ? leaper_squares.king : leaper_squares.knight;
+    const uint64_t* const royal_reach = rules.royal.reach;
+    const uint64_t* const knight_reach = rules.knight.reach;
 
     const uint64_t pawns = attackers[white_pawn];
     const uint64_t pawn_reach = white_moved ? ((pawns & ~file_h) << 7) | ((pawns & ~file_a) >> 9)

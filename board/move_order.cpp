@@ -25,30 +25,13 @@ void lift_best_move(int first, int last)
     std::swap(move_stack[best], move_stack[last - 1]);
 }
 
-bool has_legal_move()
+void make_rest_of_list(const move_picker& picker)
 {
-    const int mark = move_sp;
+    compute_enemy_reach();
     generate_moves(0);
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
-        if (!leaves_king_attacked(move)) {
-            move_sp = mark;
-            return true;
+    for (int i = picker.mark; i < move_sp; ++i)
+        if (move_stack[i].move == picker.first_capture) {
+            move_stack[i] = move_stack[--move_sp];
+            break;
         }
-    }
-    return false;
-}
-
-bool is_legal_move(unsigned move)
-{
-    compute_attack_sets();  // generation reads the sets only
-    const int mark = move_sp;
-    generate_moves(0);
-    bool found = false;
-    while (move_sp > mark && !found) {
-        const unsigned candidate = move_stack[--move_sp].move;
-        found = candidate == move && !leaves_king_attacked(candidate);
-    }
-    move_sp = mark;
-    return found;
 }

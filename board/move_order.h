@@ -1,8 +1,10 @@
 // The order in which moves are tried, beside their generation: best-first
-// picking of the scored list, and the one comparison every sort uses.
+// picking of the scored list, the one comparison every sort uses, and the
+// stages of a full-width node's picker.
 #pragma once
 
 #include "board/attacks.h"
+#include "board/movegen.h"
 #include "board/position.h"
 
 // Score ascending as unsigned 16 bits, then the move word ascending. Within
@@ -25,7 +27,7 @@ void lift_best_move(int first, int last);
 inline bool make_if_legal(unsigned move)
 {
     make_move(move);
-    compute_attack_sets();
+    compute_attack_counts();
     if (!mover_in_check())
         return true;
     unmake_move();
@@ -34,33 +36,24 @@ inline bool make_if_legal(unsigned move)
 
 // The same for a move into a node that generates but does not evaluate:
 // the legality straight from the piece sets, then only what generation and
-// the check test read (compute_reach_sets).
+// the check test read (compute_enemy_reach).
 inline bool make_if_legal_to_generate(unsigned move)
 {
     make_move(move);
-    if (!mover_left_in_check()) {
-        compute_reach_sets();
+    if (!mover_in_check_from_sets()) {
+        compute_enemy_reach();
         return true;
     }
     unmake_move();
     return false;
 }
 
-// Whether any generated move of the side to move is legal; the attack
-// tables must describe the current position. The stack top is left as found.
-bool has_legal_move();
-
-// Whether `move` is one of the legal moves of the side to move, for a move
-// word that comes from elsewhere than this position's generation. Computes
-// the attack sets; the stack top is left as found.
-bool is_legal_move(unsigned move);
-
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
 // by one and the rest of the list is sorted only when more are needed.
 // On true the attack tables describe the position after the move, in full
-// or, with `to_generate`, as far as compute_reach_sets makes them.
+// or, with `to_generate`, as far as compute_enemy_reach makes them.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
 template <bool to_generate = false>
 inline bool make_next_move(int mark, int& picked, unsigned& move)
@@ -77,3 +70,51 @@ inline bool make_next_move(int mark, int& picked, unsigned& move)
     }
     return false;
 }
+
+// The order of a full-width node's moves, stage by stage:
+// - the table's move first: generation adds history[move] to every score,
+//   so the hint's counter lends it bits above every other score for its
+//   one generation;
+// - when the children only quiesce and no move is hinted, a capture that
+//   outscores every move but the captures (quiet_score plus the search's
+//   history limit at most) is made before the rest of the list exists, and
+//   the rest is generated, just as it would have been, only when that
+//   capture does not cut; quiescence leaves the history as it finds it;
+// - then the list by make_next_move(picker.mark, picker.picked, move).
+constexpr uint16_t hint_bits = 49152;
+struct move_picker {
+    int mark;                // the list's base on move_stack
+    int picked;              // moves taken from the list so far
+    unsigned first_capture;  // the capture to make before the list, or 0
+};
+
+inline void generate_hinted(unsigned hint)
+{
+    history[hint] |= hint_bits;
+    generate_moves(0);
+    history[hint] &= static_cast<uint16_t>(~hint_bits);
+}
+
+inline move_picker start_picking(unsigned hint, bool children_quiesce)
+{
+    move_picker picker{move_sp, 0, 0};
+    if (children_quiesce && !hint) {
+        generate_moves(quiescence_min_score);
+        if (move_sp > picker.mark) {
+            lift_best_move(picker.mark, move_sp);
+            if (move_stack[move_sp - 1].score >= quiescence_min_score)
+                picker.first_capture = move_stack[move_sp - 1].move;
+        }
+        move_sp = picker.mark;
+        if (picker.first_capture) {
+            picker.picked = 1;
+            return picker;
+        }
+    }
+    generate_hinted(hint);
+    return picker;
+}
+
+// After the first capture, tried or found illegal: the rest of the list,
+// every move but that one, from the node's own attack state.
+void make_rest_of_list(const move_picker& picker);

@@ -2,21 +2,15 @@
 
 #include "board/attacks.h"
 #include "board/castling.h"
+#include "board/geometry.h"
 #include "board/position.h"
 #include "board/scan.h"
 #include "board/sliders.h"
+#include "board/variant.h"
 
-uint16_t min_score;
 std::array<uint16_t, 4096> history;
 
 namespace {
-
-inline void push_move(unsigned move, unsigned score)
-{
-    move_stack[move_sp].move = static_cast<uint16_t>(move);
-    move_stack[move_sp].score = static_cast<uint16_t>(score | history[move & 4095]);
-    ++move_sp;
-}
 
 // What a move scores by the square it lands on, before any threat: a quiet
 // move, or a capture above every quiet move by the victim's value.
@@ -71,7 +65,7 @@ struct move_writer {
     }
     void pawn_capture(int from, int to)
     {
-        if (rank_of(to) == 0 || rank_of(to) == 7)
+        if (on_last_rank(to))
             promotions(from, to);
         else
             scored(from, to, piece_value[white_pawn]);
@@ -129,46 +123,58 @@ inline void generate_double_step(int from, int to, int passed, uint64_t enemy_at
 
 }  // namespace
 
-int add_move(int from, int to)
+namespace {
+
+// One side's pawn geometry: towards the last rank, and the two captures,
+// towards the h-file first.
+template <bool white>
+struct pawn_steps {
+    static constexpr int forward = white ? 1 : -1;
+    static constexpr int up_file = white ? 9 : 7, down_file = white ? -7 : -9;
+    static constexpr int start_rank = white ? 1 : 6, last_rank = white ? 7 : 0;
+};
+
+// A pawn's captures (or the promotions they make), in the order of pawn_steps.
+template <bool white, bool keep_all>
+inline void pawn_captures(move_writer<keep_all>& w, int from)
 {
-    const attack_block& enemy = (ply & 1) ? white_block : black_block;
-    unsigned score = board[to] ? capture_base_score + piece_value[board[to]] : quiet_score;
-    if (is_attacked(enemy, to))
-        score = (score - piece_value[board[from]]) & 0xFFFF;
-    if (score < min_score)
-        return 0;
-    push_move(static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to), score);
-    return 1;
+    using p = pawn_steps<white>;
+    const int file = file_of(from);
+    if (file < 7 && (w.enemy >> (from + p::up_file) & 1))
+        w.pawn_capture(from, from + p::up_file);
+    if (file > 0 && (w.enemy >> (from + p::down_file) & 1))
+        w.pawn_capture(from, from + p::down_file);
 }
 
-void add_pawn_move(int from, int to)
+// Its captures, then its step, promotion or double step.
+template <bool white, bool keep_all>
+inline void pawn_moves(move_writer<keep_all>& w, int from, uint64_t occupied)
 {
-    if (rank_of(to) == 0 || rank_of(to) == 7) {
-        const unsigned word = static_cast<unsigned>(from) * 64 + static_cast<unsigned>(to) + special_bit;
-        for (unsigned piece = 0; piece < 4; ++piece)
-            push_move(word + (piece << 13), quiet_score);
+    using p = pawn_steps<white>;
+    pawn_captures<white>(w, from);
+    const int ahead = from + p::forward;
+    if (occupied >> ahead & 1)
+        return;
+    if (rank_of(ahead) == p::last_rank) {
+        w.promotions(from, ahead);
     } else {
-        add_move(from, to);
+        w.scored(from, ahead, piece_value[white_pawn]);
+        if (rank_of(from) == p::start_rank && !(occupied >> (ahead + p::forward) & 1))
+            generate_double_step(from, ahead + p::forward, ahead, w.enemy_attacks, w);
     }
 }
-
-namespace {
 
 // Every move of the pieces, square by square, each scored on the way.
 template <bool keep_all>
 void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
 {
-    const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t free = ~w.own;
     for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
-            if (royal_jumps)
-                w.steps(from, knight_dirs[from], knight_steps, 0);
-            else
-                w.steps(from, king_dirs[from], king_steps, 0);
+            w.steps(from, rules.royal.dirs[from], rules.royal.steps, 0);
             break;
         case white_queen:
             w.rays_of(from, king_dirs[from],
@@ -184,48 +190,28 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
                       piece_value[white_bishop]);
             break;
         case white_knight:
-            if (royal_jumps)
-                w.steps(from, king_dirs[from], king_steps, piece_value[white_knight]);
+            w.steps(from, rules.knight.dirs[from], rules.knight.steps, piece_value[white_knight]);
+            break;
+        case white_pawn:
+            if (white_to_move)
+                pawn_moves<true>(w, from, occupied);
             else
-                w.steps(from, knight_dirs[from], knight_steps, piece_value[white_knight]);
+                pawn_moves<false>(w, from, occupied);
             break;
-        case white_pawn: {
-            const int file = file_of(from);
-            if (white_to_move) {
-                if (file < 7 && (w.enemy >> (from + 9) & 1))
-                    w.pawn_capture(from, from + 9);
-                if (file > 0 && (w.enemy >> (from - 7) & 1))
-                    w.pawn_capture(from, from - 7);
-                if (occupied >> (from + 1) & 1)
-                    break;
-                if (rank_of(from + 1) == 7) {
-                    w.promotions(from, from + 1);
-                } else {
-                    w.scored(from, from + 1, piece_value[white_pawn]);
-                    if (rank_of(from) == 1 && !(occupied >> (from + 2) & 1))
-                        generate_double_step(from, from + 2, from + 1, w.enemy_attacks, w);
-                }
-            } else {
-                if (file < 7 && (w.enemy >> (from + 7) & 1))
-                    w.pawn_capture(from, from + 7);
-                if (file > 0 && (w.enemy >> (from - 9) & 1))
-                    w.pawn_capture(from, from - 9);
-                if (occupied >> (from - 1) & 1)
-                    break;
-                if (rank_of(from - 1) == 0) {
-                    w.promotions(from, from - 1);
-                } else {
-                    w.scored(from, from - 1, piece_value[white_pawn]);
-                    if (rank_of(from) == 6 && !(occupied >> (from - 2) & 1))
-                        generate_double_step(from, from - 2, from - 1, w.enemy_attacks, w);
-                }
-            }
-            break;
-        }
         default:
             break;
         }
     }
+}
+
+// What of a pawn's moves gets in above the quiet score.
+template <bool white>
+inline void pawn_captures_and_promotion(move_writer<false>& w, int from, uint64_t occupied)
+{
+    pawn_captures<white>(w, from);
+    const int ahead = from + pawn_steps<white>::forward;
+    if (rank_of(ahead) == pawn_steps<white>::last_rank && !(occupied >> ahead & 1))
+        w.promotions(from, ahead);
 }
 
 // Above the quiet score only captures, promotions and castling get in: the
@@ -234,9 +220,6 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool whit
 // reach, and pawns with nothing to take or promote are not visited at all.
 void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
 {
-    constexpr uint64_t file_a = 0xFF, file_h = uint64_t{0xFF} << 56;
-    constexpr uint64_t first_rank = 0x0101010101010101;
-    const bool royal_jumps = knightmate != 0;
     const int own_offset = white_to_move ? 0 : black_offset;
     const uint64_t enemy = w.enemy;
     const uint64_t pawns = piece_squares[white_pawn + own_offset];
@@ -272,10 +255,7 @@ void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_m
         const int from = lowest_square(pieces);
         switch (board[from] - own_offset) {
         case white_king:
-            if (royal_jumps)
-                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps, 0);
-            else
-                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps, 0);
+            capture_steps(from, rules.royal.reach[from] & enemy, rules.royal.dirs[from], rules.royal.steps, 0);
             break;
         case white_queen:
             capture_along(from, (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
@@ -290,26 +270,15 @@ void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_m
                           piece_value[white_bishop]);
             break;
         case white_knight:
-            if (royal_jumps)
-                capture_steps(from, leaper_squares.king[from] & enemy, king_dirs[from], king_steps,
-                              piece_value[white_knight]);
+            capture_steps(from, rules.knight.reach[from] & enemy, rules.knight.dirs[from], rules.knight.steps,
+                          piece_value[white_knight]);
+            break;
+        case white_pawn:
+            if (white_to_move)
+                pawn_captures_and_promotion<true>(w, from, occupied);
             else
-                capture_steps(from, leaper_squares.knight[from] & enemy, knight_dirs[from], knight_steps,
-                              piece_value[white_knight]);
+                pawn_captures_and_promotion<false>(w, from, occupied);
             break;
-        case white_pawn: {
-            const int file = file_of(from);
-            const int forward = white_to_move ? 1 : -1;
-            const int up_file = white_to_move ? 9 : 7, down_file = white_to_move ? -7 : -9;
-            if (file < 7 && (enemy >> (from + up_file) & 1))
-                w.pawn_capture(from, from + up_file);
-            if (file > 0 && (enemy >> (from + down_file) & 1))
-                w.pawn_capture(from, from + down_file);
-            const int ahead = from + forward;
-            if (rank_of(ahead) == (white_to_move ? 7 : 0) && !(occupied >> ahead & 1))
-                w.promotions(from, ahead);
-            break;
-        }
         default:
             break;
         }
@@ -370,11 +339,42 @@ void generate_with(uint16_t minimum)
 
 void generate_moves(uint16_t minimum)
 {
-    min_score = minimum;
     if (minimum == 0)
         generate_with<true>(minimum);
     else
         generate_with<false>(minimum);
+}
+
+int generate_legal_moves()
+{
+    compute_attack_counts();
+    const int mark = move_sp;
+    generate_moves(0);
+    int kept = mark;
+    for (int i = mark; i < move_sp; ++i)
+        if (!leaves_king_attacked(move_stack[i].move))
+            move_stack[kept++] = move_stack[i];
+    move_sp = kept;
+    return kept - mark;
+}
+
+bool has_legal_move()
+{
+    const int mark = move_sp;
+    const bool any = generate_legal_moves() > 0;
+    move_sp = mark;
+    return any;
+}
+
+bool is_legal_move(unsigned move)
+{
+    const int mark = move_sp;
+    generate_legal_moves();
+    bool found = false;
+    for (int i = mark; i < move_sp && !found; ++i)
+        found = move_stack[i].move == move;
+    move_sp = mark;
+    return found;
 }
 
 int leaves_king_attacked(unsigned move)
@@ -383,7 +383,7 @@ int leaves_king_attacked(unsigned move)
     // after the move, and the look-aheads of the parser, the printer and
     // the book test many moves.
     make_move(move);
-    const bool attacked = mover_left_in_check();
+    const bool attacked = mover_in_check_from_sets();
     unmake_move();
     return attacked;
 }

@@ -3,7 +3,6 @@
 #include "board/castling.h"
 #include "board/scan.h"
 
-int32_t knightmate;
 position_record position;
 int32_t ply;
 std::array<uint8_t, 64> castle_mask;
@@ -50,118 +49,91 @@ inline void put_piece(int square, int code)
     board[square] = static_cast<uint8_t>(code);
 }
 
-// Castling, promotion, en passant and a double step that opens en passant.
-[[gnu::noinline]] void make_special_move(unsigned move)
+// The undo record of a move: the opening byte, then the old value and the
+// location of every byte the move changes, which unmake_move writes back
+// from the top down.
+inline void push_undo(uint8_t*& top, unsigned value, unsigned location)
 {
-    const unsigned to = move_to(move);
-    const unsigned from = move_from(move);
-    uint8_t* const record = undo_stack.data() + undo_sp;
-    uint8_t* top = record;
-    auto push = [&top](unsigned value, unsigned location) {
-        top[0] = static_cast<uint8_t>(value);
-        top[1] = static_cast<uint8_t>(location);
-        top += 2;
-    };
+    top[0] = static_cast<uint8_t>(value);
+    top[1] = static_cast<uint8_t>(location);
+    top += 2;
+}
 
+// Every move's record opens with the sums before it, and every move ends
+// the en-passant right of the one before.
+inline uint8_t* open_undo_record()
+{
     sums_before[undo_sp] = {board_key, board_value};
+    uint8_t* top = undo_stack.data() + undo_sp;
     *top++ = undo_record_start;
     if (position.ep_square) {
-        push(position.ep_square, ep_square_location);
+        push_undo(top, position.ep_square, ep_square_location);
         position.ep_square = 0;
     }
-    if (move & special_bit) {
-        switch (from & 7) {
-        case 0:
-        case 7:
-            // Castling: undo the opening of this record and let the rook's
-            // move open it instead; the king's move then continues it.
-            if (top != record + 1)
-                position.ep_square = record[1];
-            --ply;
-            make_move(castling_rook_move(to));
-            top = undo_stack.data() + undo_sp;
-            break;
-        case 1:
-            if (board[from] == white_pawn) {
-                push(0, ep_square_location);
-                position.ep_square = static_cast<uint8_t>(to);
-            } else {
-                push(board[from], from);
-                put_piece(static_cast<int>(from), static_cast<int>(black_queen + move_promotion(move)));
-            }
-            break;
-        case 6:
-            if (board[from] == black_pawn) {
-                push(0, ep_square_location);
-                position.ep_square = static_cast<uint8_t>(to);
-            } else {
-                push(board[from], from);
-                put_piece(static_cast<int>(from), static_cast<int>(white_queen + move_promotion(move)));
-            }
-            break;
-        case 3:
-        case 4: {
-            const unsigned victim = (to & 0x38) | (from & 7);
-            push(board[victim], victim);
-            put_piece(static_cast<int>(victim), empty_square);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    ++ply;
-    if (board[to] || board[from] == white_pawn || board[from] == black_pawn) {
-        push(position.irreversible_ply, irreversible_ply_location);
-        position.irreversible_ply = static_cast<uint8_t>(ply);
-    }
-    push(board[to], to);
-    push(board[from], from);
-    put_piece(static_cast<int>(to), board[from]);
-    put_piece(static_cast<int>(from), empty_square);
+    return top;
+}
+
+// The rights that a move from or to these squares takes away.
+inline void clear_castle_rights(uint8_t*& top, unsigned from, unsigned to)
+{
     const unsigned mask = castle_mask[from] | castle_mask[to];
     if (position.castle_flags & mask) {
-        push(position.castle_flags, castle_flags_location);
+        push_undo(top, position.castle_flags, castle_flags_location);
         position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~mask);
     }
-    undo_sp = static_cast<int>(top - undo_stack.data());
+}
+
+// What a castling, a promotion, an en-passant capture or a double step does
+// besides moving its piece: the rook's plain move (its record and its rights
+// before the king's), the pawn turned into its new piece where it stands,
+// the pawn taken, the new en-passant right.
+[[gnu::noinline]] void make_special_part(unsigned move, uint8_t*& top)
+{
+    const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
+    const int piece = board[from];
+    if (piece == white_king || piece == black_king) {
+        const unsigned rook_move = castling_rook_move(static_cast<unsigned>(to));
+        const int rook_from = static_cast<int>(move_from(rook_move)), rook_to = static_cast<int>(move_to(rook_move));
+        push_undo(top, board[rook_to], static_cast<unsigned>(rook_to));
+        push_undo(top, board[rook_from], static_cast<unsigned>(rook_from));
+        put_piece(rook_to, board[rook_from]);
+        put_piece(rook_from, empty_square);
+        clear_castle_rights(top, static_cast<unsigned>(rook_from), static_cast<unsigned>(rook_to));
+    } else if (on_last_rank(to)) {
+        // The new piece is of the pawn's colour: queen to knight, by the move's field.
+        push_undo(top, static_cast<unsigned>(piece), static_cast<unsigned>(from));
+        put_piece(from, piece - white_pawn + white_queen + static_cast<int>(move_promotion(move)));
+    } else if (file_of(to) != file_of(from)) {
+        const int victim = square_at(file_of(to), rank_of(from));
+        push_undo(top, board[victim], static_cast<unsigned>(victim));
+        put_piece(victim, empty_square);
+    } else {
+        push_undo(top, 0, ep_square_location);
+        position.ep_square = static_cast<uint8_t>(to);
+    }
 }
 
 }  // namespace
 
-// Most moves are plain: one piece from one square to another, perhaps
-// capturing. They write the same record as the general path, with the
-// sums and sets updated in one go.
+// One piece from one square to another, perhaps capturing, with the sums
+// and sets updated in one go: every move, after its special part if any.
 void make_move(unsigned move)
 {
-    if (move & special_bit) {
-        make_special_move(move);
-        return;
-    }
     const unsigned to = move_to(move);
     const unsigned from = move_from(move);
+    uint8_t* top = open_undo_record();
+    if (move & special_bit)
+        make_special_part(move, top);
     const unsigned piece = board[from], victim = board[to];
-    uint8_t* top = undo_stack.data() + undo_sp;
-    sums_before[undo_sp] = {board_key, board_value};
-    *top++ = undo_record_start;
-    if (position.ep_square) {
-        top[0] = position.ep_square;
-        top[1] = ep_square_location;
-        top += 2;
-        position.ep_square = 0;
-    }
     ++ply;
+    // A promoted pawn has become its piece by now, so a promotion that
+    // captures nothing leaves the irreversible ply where it was.
     if (victim || piece == white_pawn || piece == black_pawn) {
-        top[0] = position.irreversible_ply;
-        top[1] = irreversible_ply_location;
-        top += 2;
+        push_undo(top, position.irreversible_ply, irreversible_ply_location);
         position.irreversible_ply = static_cast<uint8_t>(ply);
     }
-    top[0] = static_cast<uint8_t>(victim);
-    top[1] = static_cast<uint8_t>(to);
-    top[2] = static_cast<uint8_t>(piece);
-    top[3] = static_cast<uint8_t>(from);
-    top += 4;
+    push_undo(top, victim, to);
+    push_undo(top, piece, from);
     const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
                      &taken = square_sums[victim][to];
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
@@ -172,13 +144,7 @@ void make_move(unsigned move)
     piece_squares[piece] ^= from_bit | to_bit;
     board[to] = static_cast<uint8_t>(piece);
     board[from] = empty_square;
-    const unsigned mask = castle_mask[from] | castle_mask[to];
-    if (position.castle_flags & mask) {
-        top[0] = position.castle_flags;
-        top[1] = castle_flags_location;
-        top += 2;
-        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~mask);
-    }
+    clear_castle_rights(top, from, to);
     undo_sp = static_cast<int>(top - undo_stack.data());
 }
 
@@ -201,6 +167,12 @@ void unmake_move()
     board_key = sums_before[undo_sp].key;
     board_value = sums_before[undo_sp].value;
     --ply;
+}
+
+void make_game_move(unsigned move)
+{
+    make_move(move);
+    hash_history[ply] = compute_hash();
 }
 
 uint32_t compute_hash()

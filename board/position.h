@@ -60,7 +60,8 @@ constexpr int undo_stack_size = undo_game_room + (max_line_plies + 8) * max_undo
 constexpr uint8_t undo_record_start = 255;
 
 // The rules in force: 0 normal chess, 1 knightmate, where the K jumps like
-// a knight and the N steps like a king. Attacks and generation follow it.
+// a knight and the N steps like a king. Set by set_variant (board/variant.h)
+// with the rules record that attacks and generation read.
 extern int32_t knightmate;
 // A GUI writes knightmate's king-stepping piece (the N) as M; readers take
 // M and m for N and n in knightmate only.
@@ -83,6 +84,21 @@ void make_move(unsigned move);
 void unmake_move();
 uint32_t compute_hash();
 
+// A move of the game itself, as the prompt's and the computer's moves are:
+// whether the game has room for one more, and making it with its key kept
+// for the repetition scan.
+inline bool game_has_room() { return ply < game_ply_limit && undo_sp + max_undo_record <= undo_game_room; }
+void make_game_move(unsigned move);
+
+constexpr bool on_last_rank(int square) { return rank_of(square) == 0 || rank_of(square) == 7; }
+// Whether `move`, a move of the side to move, is a promotion.
+inline bool is_promotion(unsigned move)
+{
+    const int code = board[move_from(move)];
+    return (move & special_bit) && (code == white_pawn || code == black_pawn) &&
+           on_last_rank(static_cast<int>(move_to(move)));
+}
+
 // The search's key: the same value as compute_hash, kept up to date by
 // make_move and unmake_move instead of scanning the board at every node.
 // A set-up (reset_stacks) and the root search start it from the board.
@@ -101,7 +117,7 @@ void sync_board_value();
 // Where each code stands, entry 0 holding the empty squares: kept by
 // make_move and unmake_move, so that attacks and generation read sets
 // instead of scanning the board. Whatever writes the board directly starts
-// them afresh (set-up, compute_attacks).
+// them afresh (set-up, compute_all_attacks).
 extern std::array<uint64_t, code_count> piece_squares;
 void sync_piece_squares();
 inline uint64_t occupied_set() { return ~piece_squares[empty_square]; }

@@ -89,12 +89,12 @@ bool board_is_playable()
         if (code == black_king)
             ++kings[1];
         if ((code == white_pawn || code == black_pawn) &&
-            (rank_of(square) == 0 || rank_of(square) == 7))
+            on_last_rank(square))
             return false;
     }
     if (kings[0] != 1 || kings[1] != 1)
         return false;
-    compute_attacks();
+    compute_all_attacks();
     return !mover_in_check();
 }
 

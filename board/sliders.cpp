@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "board/attacks.h"
+#include "board/geometry.h"
 
 slider_lookup rook_lookup[64];
 slider_lookup bishop_lookup[64];

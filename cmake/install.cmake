@@ -18,7 +18,8 @@ install(FILES ${CMAKE_SOURCE_DIR}/book.txt DESTINATION ${TOVELIN_INSTALL_GAMEDAT
 # in at install time, so that "cmake --install --prefix DIR" names DIR; DESTDIR
 # is left out of them, as it is no part of the paths on the target system.
 set(tovelin_doc_out ${CMAKE_CURRENT_BINARY_DIR}/doc)
-install(CODE "set(tovelin_games_dir \"${TOVELIN_INSTALL_GAMESDIR}\")
+install(CODE "set(tovelin_version \"${PROJECT_VERSION}\")
+  set(tovelin_games_dir \"${TOVELIN_INSTALL_GAMESDIR}\")
   set(tovelin_data_dir \"${TOVELIN_INSTALL_GAMEDATADIR}\")
   set(tovelin_plugin_dir \"${TOVELIN_INSTALL_PLUGINDIR}\")
   set(tovelin_doc_in \"${CMAKE_CURRENT_SOURCE_DIR}/doc\")

@@ -1,8 +1,7 @@
 #include "interface/commands.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstring>
+#include <cstdio>
 
 #include "board/position.h"
 #include "board/text.h"
@@ -14,7 +13,6 @@
 #include "interface/xboard.h"
 #include "notation/parse.h"
 #include "notation/print.h"
-#include "board/setup.h"
 
 const command_row command_table[] = {
     {"help", help_command, "show this list of commands"},
@@ -89,7 +87,7 @@ void enter_move(std::string_view line)
         std::printf("no such move or command: %.*s\n", static_cast<int>(line.size()), line.data());
         return;
     }
-    if (ply >= game_ply_limit || undo_sp + max_undo_record > undo_game_room) {
+    if (!game_has_room()) {
         std::fputs("error: game too long\n", stdout);
         return;
     }

@@ -19,7 +19,7 @@ namespace {
 void end_game(bool ply_limit)
 {
     std::fputs("game over: ", stdout);
-    compute_attacks();
+    compute_all_attacks();
     const bool draw = ply_limit || !side_to_move_in_check();
     const char* const result = draw ? "1/2-1/2" : ply & 1 ? "1-0" : "0-1";
     std::puts(result);
@@ -54,7 +54,7 @@ void computer_move_loop()
                 return;
             }
         }
-        if (ply >= game_ply_limit) {
+        if (!game_has_room()) {
             end_game(true);
             return;
         }

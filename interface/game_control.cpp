@@ -58,9 +58,9 @@ void hand_move_to(int side)
 {
     const int32_t saved_ply = ply;
     ply = side;
-    compute_attack_sets();
+    compute_attack_counts();
     ply = saved_ply;
-    if (is_attacked(*own_block, enemy_block->king_square)) {
+    if (mover_in_check()) {
         std::fputs("error: the side not to move would be in check\n", stdout);
         return;
     }

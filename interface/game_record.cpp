@@ -28,8 +28,7 @@ void play_game_move(unsigned move, bool by_computer)
     if (by_computer)
         game.computer_side[ply & 1] = true;
     game.result = nullptr;
-    make_move(move);
-    hash_history[ply] = compute_hash();
+    make_game_move(move);
 }
 
 void take_back_game_move()

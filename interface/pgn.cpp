@@ -19,7 +19,7 @@ const char* game_result()
 {
     if (game.result)
         return game.result;
-    compute_attacks();
+    compute_all_attacks();
     if (has_legal_move())
         return "*";
     if (!side_to_move_in_check())

@@ -6,6 +6,7 @@
 
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/computer.h"
 #include "interface/game_record.h"
@@ -19,7 +20,7 @@
 void reset_engine()
 {
     // The board: rules, generator, tables and the start position.
-    knightmate = 0;
+    set_variant(0);
     random_state = initial_random_state;
     prepare_start_up();
 

@@ -2,7 +2,7 @@
 #pragma once
 
 // The title line of the banner and of "--version".
-constexpr const char* version_line = "Tovelin 1.4.3";
+constexpr const char* version_line = "Tovelin " TOVELIN_VERSION;  // from project() in CMake
 
 // Every module's tables and settings as at the start of a run, in order.
 // The book, the table and the history are left to clear_search_memory,

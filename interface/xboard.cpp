@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "board/position.h"
+#include "board/variant.h"
 #include "interface/clock.h"
 #include "interface/commands.h"
 #include "interface/settings.h"
@@ -24,7 +25,7 @@ void protover_command(std::string_view line)
         return;
     std::fputs("feature draw=1\n"
                "feature ping=1\n"
-               "feature myname=\"Tovelin 1.4.3 by Dunmarrow\"\n"
+               "feature myname=\"Tovelin " TOVELIN_VERSION " by Dunmarrow\"\n"
                "feature time=1\n"
                "feature variants=\"knightmate,normal\"\n"
                "feature random=0\n"
@@ -99,7 +100,7 @@ void variant_command(std::string_view line)
         return;
     }
     std::fputs("[variant = knightmate]\n", stdout);
-    knightmate = 1;
+    set_variant(1);
     book_allowed = 0;
     // The book's moves are normal chess moves.
     end_book();

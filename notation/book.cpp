@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "board/move_order.h"
+#include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
 #include "notation/lines.h"

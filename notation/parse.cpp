@@ -1,6 +1,5 @@
 #include "notation/parse.h"
 
-#include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/text.h"
@@ -84,9 +83,7 @@ bool fits(const move_constraints& c, unsigned move)
     // A promotion letter names the piece of a promotion; every other move's
     // field reads as a queen.
     if (c.promotion) {
-        const bool promotes = (move & special_bit) && (board[from] == white_pawn || board[from] == black_pawn) &&
-                              (rank_of(to) == 0 || rank_of(to) == 7);
-        if (!promotes || to_upper(c.promotion) != "QRBN"[move_promotion(move)])
+        if (!is_promotion(move) || to_upper(c.promotion) != "QRBN"[move_promotion(move)])
             return false;
     }
     return true;
@@ -102,14 +99,13 @@ unsigned parse_move(std::string_view text, int& consumed)
     if (!c.piece && !c.from_file && !c.from_rank && !c.to_file && !c.to_rank && !c.promotion)
         return 0;
 
-    compute_attack_sets();  // generation reads the sets only
     const int mark = move_sp;
-    generate_moves(0);
+    generate_legal_moves();
     unsigned pawn_choice = 0, other_choice = 0;
     int pawn_count = 0, other_count = 0;
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
-        if (!fits(c, move) || leaves_king_attacked(move))
+        if (!fits(c, move))
             continue;
         const int code = board[move_from(move)];
         // Without a piece letter a pawn move outranks every other move.

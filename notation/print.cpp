@@ -44,14 +44,12 @@ void write_disambiguation(unsigned move, text_writer& out)
 {
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
     unsigned rank_bits = 0, file_shared = 0;
-    compute_attacks();
     const int mark = move_sp;
-    generate_moves(0);
+    generate_legal_moves();
     while (move_sp > mark) {
         const unsigned rival = move_stack[--move_sp].move;
         const int rival_from = static_cast<int>(move_from(rival));
-        if (rival == move || static_cast<int>(move_to(rival)) != to ||
-            board[rival_from] != board[from] || leaves_king_attacked(rival))
+        if (rival == move || static_cast<int>(move_to(rival)) != to || board[rival_from] != board[from])
             continue;
         rank_bits |= rank_of(rival_from) == rank_of(from) ? 2 : 1;
         if (file_of(rival_from) == file_of(from))
@@ -78,8 +76,7 @@ void print_move_coord(unsigned move)
     const int from = static_cast<int>(move_from(move)), to = static_cast<int>(move_to(move));
     print_square(from);
     print_square(to);
-    if (move >= 4096 && ((board[from] == white_pawn && rank_of(to) == 7) ||
-                         (board[from] == black_pawn && rank_of(to) == 0))) {
+    if (is_promotion(move)) {
         std::putchar('=');
         const unsigned piece = move_promotion(move);
         std::putchar(knightmate && gui_letters && piece == knight_promotion ? gui_stepper_letter
@@ -101,7 +98,7 @@ void write_move_san(unsigned move, char (&text)[san_size])
             out.put('x');
         }
         out.put_square(to);
-        if (move > 4095 && (rank_of(to) == 0 || rank_of(to) == 7)) {
+        if (is_promotion(move)) {
             out.put('=');
             out.put(promotion_letters[move_promotion(move)]);
         }
@@ -114,7 +111,7 @@ void write_move_san(unsigned move, char (&text)[san_size])
     }
 
     make_move(move);
-    compute_attacks();
+    compute_all_attacks();
     if (side_to_move_in_check())
         out.put(has_legal_move() ? '+' : '#');
     unmake_move();
@@ -131,15 +128,12 @@ void print_move_san(unsigned move)
 void list_moves(std::string_view)
 {
     std::fputs("moves are:\n", stdout);
-    compute_attacks();
     const int mark = move_sp;
-    generate_moves(0);
+    generate_legal_moves();
     sort_moves(mark, move_sp);
     int count = 0;
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
-        if (leaves_king_attacked(move))
-            continue;
         print_move_coord(move);
         std::putchar('\n');
         ++count;

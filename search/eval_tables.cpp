@@ -1,3 +1,5 @@
+#include "search/eval_tables.h"
+
 #include <cstdlib>
 
 #include "board/attacks.h"
@@ -19,7 +21,7 @@ int distance(int a, int b) { return std::abs(a - b); }
 
 void build_eval_tables()
 {
-    compute_attacks();
+    compute_all_attacks();
     const int white_king_square = white_block.king_square;
     const int black_king_square = black_block.king_square;
     const bool opening = knightmate && ply / 2 < knightmate_opening_moves;

@@ -1,5 +1,7 @@
 // The static evaluation: square values, pawn structure, rooks on open
 // files, square control and a small noise term.
+#include "search/evaluate.h"
+
 #include <array>
 #include <cstdlib>
 
@@ -157,4 +159,5 @@ int evaluate_from(int score, uint32_t key)
 }
 
 
+// For the tests alone.
 int evaluate(uint32_t key) { return evaluate_from(sum_board_value(), key); }

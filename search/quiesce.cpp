@@ -1,3 +1,5 @@
+#include "search/quiesce.h"
+
 #include <cstdlib>
 
 #include "board/attacks.h"

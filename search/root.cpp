@@ -1,8 +1,9 @@
+#include "search/root.h"
+
 #include <chrono>
 #include <climits>
 #include <utility>
 
-#include "board/attacks.h"
 #include "board/move_order.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -37,83 +38,85 @@ uint16_t subtree_order(int64_t subtree_nodes)
 
 void report_nothing(int, int, int64_t, bool) {}
 
-// The iterations, from depth 1 on.
+// One iteration over the root moves, in the window alpha..beta, the best
+// first: its best score, or INT_MIN when no move was searched to the end.
+// A move that fails high, or a first move that fails low, is searched again
+// with the full window. The best move found so far goes into `best_move`.
+int search_root_moves(int alpha, int beta, unsigned& best_move)
+{
+    int best = INT_MIN;
+    int64_t start_count = nodes;
+    for (int i = 0; i < move_sp;) {
+        const unsigned move = move_stack[i].move;
+        if (!make_if_legal(move)) {
+            move_stack[i] = move_stack[--move_sp];
+            continue;
+        }
+        hash_history[ply] = current_key();
+        int value;
+        if (iteration_depth - 1 > 0) {
+            value = -search(iteration_depth - 1, -beta, -alpha);
+        } else {
+            pv_top = 0;
+            value = -quiesce(-beta, -alpha);
+        }
+        unmake_move();
+        if (search_stopped)
+            break;
+        if (value >= beta || (value <= alpha && i == 0)) {
+            alpha = -infinite_score;
+            beta = infinite_score;
+            continue;
+        }
+        move_stack[i].score = subtree_order(nodes - start_count);
+        start_count = nodes;
+        if (value > best) {
+            best = value;
+            alpha = value;
+            beta = value + 1;
+            best_move = move;
+            std::swap(move_stack[i], move_stack[0]);
+            append_to_pv(move);
+        }
+        ++i;
+    }
+    return best;
+}
+
+// The iterations, from depth 1 on, until the stop, a single legal move, the
+// deadline or the depth limit ends them.
 unsigned deepen(int depth_limit, int64_t start)
 {
     unsigned best_move = 0;
     int finished_score = 0;  // the last whole iteration's
     int alpha = -infinite_score, beta = infinite_score;
+    int score;
     for (;;) {
-        int best = INT_MIN;
-        int64_t start_count = nodes;
-        for (int i = 0; i < move_sp;) {
-            const unsigned move = move_stack[i].move;
-            if (!make_if_legal(move)) {
-                move_stack[i] = move_stack[--move_sp];
-                continue;
-            }
-            hash_history[ply] = current_key();
-            int value;
-            if (iteration_depth - 1 > 0) {
-                value = -search(iteration_depth - 1, -beta, -alpha);
-            } else {
-                pv_top = 0;
-                value = -quiesce(-beta, -alpha);
-            }
-            unmake_move();
-            if (search_stopped)
-                break;
-            // A fail high, or a fail low of the first move: again, full width.
-            if (value >= beta || (value <= alpha && i == 0)) {
-                alpha = -infinite_score;
-                beta = infinite_score;
-                continue;
-            }
-            move_stack[i].score = subtree_order(nodes - start_count);
-            start_count = nodes;
-            if (value > best) {
-                best = value;
-                alpha = value;
-                beta = value + 1;
-                best_move = move;
-                std::swap(move_stack[i], move_stack[0]);
-                append_to_pv(move);
-            }
-            ++i;
-        }
-
+        const int best = search_root_moves(alpha, beta, best_move);
         if (search_stopped) {
             // What the unfinished iteration searched to the end still counts.
-            const int score = best > INT_MIN ? best : finished_score;
+            score = best > INT_MIN ? best : finished_score;
             report_thinking(iteration_depth - 1, score, now_ms() - start, false);
-            move_sp = 0;
-            root_score = score;
-            return best_move;
+            break;
         }
-        const int score = best;
-        if (move_sp <= 1) {
-            move_sp = 0;
-            root_score = score;
-            return best_move;
-        }
+        score = best;
+        if (move_sp <= 1)
+            break;
         const int64_t elapsed = now_ms() - start;
-        if (now_ms() >= deadline) {
-            report_thinking(iteration_depth, score, elapsed, false);
-            move_sp = 0;  // the remaining list is not used again
-            root_score = score;
-            return best_move;
-        }
-        report_thinking(iteration_depth, score, elapsed, true);
+        const bool in_time = now_ms() < deadline;
+        report_thinking(iteration_depth, score, elapsed, in_time);
+        if (!in_time)
+            break;
         sort_moves(1, move_sp);
-        if (++iteration_depth > depth_limit) {
-            move_sp = 0;
-            root_score = score;
-            return best_move;
-        }
+        if (++iteration_depth > depth_limit)
+            break;
         finished_score = score;
         alpha = score - aspiration_margin;
         beta = score + aspiration_margin;
     }
+    move_sp = 0;  // the remaining list is not used again
+    root_score = score;
+    return best_move;
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ int64_t nodes;
 
 namespace {
 
-constexpr uint16_t hint_bits = 49152;  // history bits that put the hinted move first
 constexpr uint16_t history_limit = 511;
 constexpr int history_shift = 4;
 // Beyond this ply the full-width search hands over to quiescence, so no line
@@ -29,6 +28,57 @@ void add_history(unsigned move, int depth)
     if (counter > history_limit)
         for (uint16_t& entry : history)
             entry = static_cast<uint16_t>(entry >> history_shift);
+}
+
+// The self-checks of a checking build: what make/unmake and the light
+// attack preparation keep matches the board.
+inline void check_kept_state([[maybe_unused]] uint32_t key)
+{
+#ifdef TOVELIN_CHECKS
+    const std::array<uint64_t, code_count> kept_sets = piece_squares;
+    sync_piece_squares();
+    if (key != compute_hash() || kept_sets != piece_squares || !attack_sets_current(false))
+        std::abort();
+#endif
+}
+
+bool is_third_occurrence(uint32_t key)
+{
+    int occurrences = 0;
+    for (int earlier = ply - 4; earlier >= position.irreversible_ply; earlier -= 2)
+        if (hash_history[earlier] == key && ++occurrences == 2)
+            return true;
+    return false;
+}
+
+// Narrows the window by a stored bound deep enough for this node, and takes
+// the stored move as the hint; true when the window closes, at the stored
+// score.
+inline bool probe_closes_window(const tt_entry& slot, uint32_t key, int depth, int& alpha, int& beta,
+                                unsigned& hint)
+{
+    if (slot.check != (key & 0xFFFF))
+        return false;
+    if (slot.depth >= depth) {
+        if (slot.bound >= 0 && slot.score > alpha)
+            alpha = slot.score;
+        if (slot.bound <= 0 && slot.score < beta)
+            beta = slot.score;
+        if (alpha >= beta)
+            return true;
+    }
+    hint = slot.move & 4095;
+    return false;
+}
+
+inline void store_result(tt_entry& slot, uint32_t key, unsigned best_move, int result, int depth,
+                         int entry_alpha, int entry_beta)
+{
+    slot.check = static_cast<uint16_t>(key);
+    slot.move = static_cast<uint16_t>(best_move);
+    slot.score = static_cast<int16_t>(result);
+    slot.depth = static_cast<int8_t>(depth);
+    slot.bound = static_cast<int8_t>((result > entry_alpha) - (result < entry_beta));
 }
 
 }  // namespace
@@ -63,65 +113,27 @@ int search(int depth, int alpha, int beta)
         pv_top = 0;
 
     const uint32_t key = current_key();
-#ifdef TOVELIN_CHECKS
-    const std::array<uint64_t, code_count> kept_sets = piece_squares;
-    sync_piece_squares();
-    if (key != compute_hash() || kept_sets != piece_squares || !attack_sets_current(false))
-        std::abort();
-#endif
+    check_kept_state(key);
     hash_history[ply] = key;
 
     // Step 1. A third occurrence of the position is a draw.
-    int occurrences = 0;
-    for (int earlier = ply - 4; earlier >= position.irreversible_ply; earlier -= 2)
-        if (hash_history[earlier] == key && ++occurrences == 2)
-            return 0;
+    if (is_third_occurrence(key))
+        return 0;
 
     // Step 2. Probe; while the book holds the region there is no table.
     tt_entry* const slot = book_size ? nullptr : &tt_slot(key);
     unsigned hint = 0;
-    if (slot && slot->check == (key & 0xFFFF)) {
-        if (slot->depth >= depth) {
-            if (slot->bound >= 0 && slot->score > alpha)
-                alpha = slot->score;
-            if (slot->bound <= 0 && slot->score < beta)
-                beta = slot->score;
-            if (alpha >= beta)
-                return slot->score;
-        }
-        hint = slot->move & 4095;
-    }
+    if (slot && probe_closes_window(*slot, key, depth, alpha, beta, hint))
+        return slot->score;
 
-    // Step 3. Generate, with the hinted move lifted above all others.
+    // Step 3. The moves in order, the table's move first.
     const bool in_check = side_to_move_in_check();
-    const int mark = move_sp;
     const int child_depth = ply + 1 >= full_width_ply_limit ? 0 : in_check ? depth : depth - 1;
-    // Quiescence leaves the history as it finds it. So when the children
-    // only quiesce and no move is hinted, a capture that outscores every
-    // move but the captures (quiet_score | history_limit at most) is the
-    // node's first move before the rest of its list exists, and the rest is
-    // made, just as it would have been, only when that capture does not cut.
-    unsigned first_move = 0;
-    if (child_depth == 0 && !hint) {
-        generate_moves(quiescence_min_score);
-        if (move_sp > mark) {
-            lift_best_move(mark, move_sp);
-            if (move_stack[move_sp - 1].score >= quiescence_min_score)
-                first_move = move_stack[move_sp - 1].move;
-        }
-        move_sp = mark;
-    }
-    if (!first_move) {
-        history[hint] |= hint_bits;
-        generate_moves(0);
-        history[hint] &= static_cast<uint16_t>(~hint_bits);
-    }
+    move_picker picker = start_picking(hint, child_depth == 0);
 
     // Step 4. Search every legal move; checks are not counted against depth.
     int best = -infinite_score;
     unsigned best_move = 0;
-    int picked = 0;
-    unsigned move;
     // Searches the move just made and takes it back; true on a cutoff.
     auto cuts_off = [&](unsigned made) {
         int value = child_depth > 0 ? -search(child_depth, -beta, -alpha) : -quiesce(-beta, -alpha);
@@ -142,26 +154,17 @@ int search(int depth, int alpha, int beta)
         return false;
     };
     bool cut = false;
-    if (first_move) {
-        picked = 1;
-        cut = make_if_legal(first_move) && cuts_off(first_move);
-        if (!cut) {
-            // The rest of the list: everything but the move tried, from the
-            // node's own attack sets.
-            compute_reach_sets();
-            generate_moves(0);
-            for (int i = mark; i < move_sp; ++i)
-                if (move_stack[i].move == first_move) {
-                    move_stack[i] = move_stack[--move_sp];
-                    break;
-                }
-        }
+    if (picker.first_capture) {
+        cut = make_if_legal(picker.first_capture) && cuts_off(picker.first_capture);
+        if (!cut)
+            make_rest_of_list(picker);
     }
     // A child that searches on only generates, so it needs no attack counts.
-    while (!cut && (child_depth > 0 ? make_next_move<true>(mark, picked, move) : make_next_move(mark, picked, move)))
+    unsigned move;
+    while (!cut && (child_depth > 0 ? make_next_move<true>(picker.mark, picker.picked, move)
+                                    : make_next_move(picker.mark, picker.picked, move)))
         cut = cuts_off(move);
-    if (cut)
-        move_sp = mark;
+    move_sp = picker.mark;
     if (search_stopped)
         return 0;  // nothing of an unfinished node is kept
     int result = best;
@@ -172,13 +175,8 @@ int search(int depth, int alpha, int beta)
 
     // Step 5. History, table store and the line of moves.
     add_history(best_move, depth);
-    if (slot) {
-        slot->check = static_cast<uint16_t>(key);
-        slot->move = static_cast<uint16_t>(best_move);
-        slot->score = static_cast<int16_t>(result);
-        slot->depth = static_cast<int8_t>(depth);
-        slot->bound = static_cast<int8_t>((result > entry_alpha) - (result < entry_beta));
-    }
+    if (slot)
+        store_result(*slot, key, best_move, result, depth, entry_alpha, entry_beta);
     if (open_window && best_move)
         append_to_pv(best_move);
     return result;

@@ -19,7 +19,7 @@ void place(std::initializer_list<std::pair<const char*, uint8_t>> pieces)
     ply = 0;
     for (const auto& [name, code] : pieces)
         board[square(name)] = code;
-    compute_attacks();
+    compute_all_attacks();
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void place(std::initializer_list<std::pair<const char*, uint8_t>> pieces)
 TEST(Attacks, StartPositionNormalChess)
 {
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_EQ(white_block.attacks[square("f3")], 3);  // e2, g2, N g1
     EXPECT_EQ(white_block.attacks[square("e2")], 4);  // K, Q, B, N
     EXPECT_EQ(white_block.attacks[square("e4")], 0);
@@ -47,7 +47,7 @@ TEST(Attacks, StartPositionNormalChess)
 TEST(Attacks, StartPositionKnightmate)
 {
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen, true));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_EQ(white_block.attacks[square("d3")], 3);  // c2, e2, K e1 jumping
     EXPECT_EQ(white_block.attacks[square("c2")], 3);  // N b1 stepping, Q d1, K e1 jumping
     EXPECT_EQ(white_block.attacks[square("a3")], 1);  // b2 only: N b1 no longer jumps
@@ -152,11 +152,11 @@ TEST(Attacks, KingSquares)
 TEST(Attacks, BlockPointersFollowTheSideToMove)
 {
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_EQ(own_block, &white_block);
     EXPECT_EQ(enemy_block, &black_block);
     make_move(square("e2") * 64 + square("e4"));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_EQ(own_block, &black_block);
     EXPECT_EQ(enemy_block, &white_block);
     // The move just made is legal: black does not attack the white K.
@@ -168,9 +168,9 @@ TEST(Attacks, CheckOnTheRoyalPieceOfEachVariant)
     // A black N on e2: it jumps in normal chess, steps like a king in knightmate.
     const char* fen = "4k3/8/8/8/8/8/4n3/4K3 w - -";
     ASSERT_NO_FATAL_FAILURE(set_up(fen));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_EQ(enemy_block->attacks[own_block->king_square], 0);
     ASSERT_NO_FATAL_FAILURE(set_up(fen, true));
-    compute_attacks();
+    compute_all_attacks();
     EXPECT_NE(enemy_block->attacks[own_block->king_square], 0);
 }

@@ -1,5 +1,6 @@
 // The opening book: loading and merging, the lookup's line and draw, its
 // ends, and the shipped book.txt.
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -7,7 +8,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "interface/commands.h"
 #include "interface/computer.h"
+#include "interface/game_control.h"
+#include "interface/xboard.h"
 #include "notation/parse.h"
 #include "notation/print.h"
 #include "test_util.h"
@@ -218,6 +222,56 @@ TEST(BookLookup, OffersOnlyMovesLegalInThePositionOnTheBoard)
     ASSERT_TRUE(read_fen(no_rights));
     EXPECT_EQ(lookup(move), "\n");
     EXPECT_EQ(move, 0u);
+
+    // The unplayable record hides none that can be played there.
+    load("e4 e5 Nf3 Nc6 Bc4 Bc5 O-O\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\ne4 e5 Nf3 Nc6 Bc4 Bc5 d3\n");
+    ASSERT_TRUE(read_fen(no_rights));
+    EXPECT_EQ(lookup(move), "book: (2)d3\n");
+    EXPECT_EQ(move, word("d2d3"));
+}
+
+TEST(BookLookup, SeesThePositionAfterTheEnteredMoves)
+{
+    // The moves typed at the prompt leave the attack state of a look-ahead
+    // behind; the castling must be judged in the position they reach.
+    load("e4 e5 Nf3 Nc6 Bc4 Bc5 O-O\n");
+    for (const char* typed : {"e4", "e5", "Nf3", "Nc6", "Bc4", "Bc5"})
+        EXPECT_EQ(output_of([typed] { enter_move(typed); }), "") << typed;
+    unsigned move = 0;
+    EXPECT_EQ(lookup(move), "book: (1)O-O\n");
+    EXPECT_EQ(move, white_short_castle);
+}
+
+TEST(Variant, KnightmateLeavesTheTableRegionZero)
+{
+    load("e4 e5 Nf3 Nc6\nd4 d5 c4\n");
+    ASSERT_GT(book_size, 0);
+    output_of([] { variant_command("variant knightmate"); });
+    EXPECT_EQ(book_size, 0);
+    const unsigned char* const table = reinterpret_cast<const unsigned char*>(&tt_slot(0));
+    const size_t bytes = sizeof(tt_entry) * tt_slots;
+    EXPECT_EQ(std::count(table, table + bytes, 0), static_cast<std::ptrdiff_t>(bytes));
+}
+
+// "new" in the folder of the test book, with or without -book.
+void new_game_in_book_folder(int32_t with_book)
+{
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    ASSERT_EQ(chdir(TOVELIN_TEST_DATA "/book"), 0);
+    book_enabled = with_book;
+    new_game("new");
+    ASSERT_EQ(chdir(here), 0);
+}
+
+TEST(NewGame, LoadsTheBookOnlyWithTheBookFlag)
+{
+    ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
+    new_game_in_book_folder(0);
+    EXPECT_EQ(book_size, 0);
+    new_game_in_book_folder(1);
+    EXPECT_GT(book_size, 0);
+    end_book();
 }
 
 TEST(BookLookup, UnknownPositionsAndNoBook)

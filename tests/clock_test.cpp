@@ -34,6 +34,12 @@ TEST(Clock, CommandsSetTheBudget)
         {{"st 5"}, 0, 5000, 32, 0, 0},
         {{"time 6000"}, 0, 1000, 32, 0, 0},
         {{"time 3000"}, 0, 300, 32, 0, 0},
+        // 50 seconds exactly is no longer short of time: a sixtieth.
+        {{"time 5000"}, 0, 833, 32, 0, 0},
+        {{"time 4999"}, 0, 499, 32, 0, 0},
+        // Equal clocks: the opponent is not short of time, so no growth.
+        {{"otim 5000", "time 5000"}, 20, 833, 32, 833, 0},
+        {{"otim 4990", "time 5000"}, 20, 834, 32, 831, 0},
         {{"level 40 5 2", "time 3000"}, 0, 900, 32, 0, 6000},
         {{"otim 3000", "time 6000"}, 20, 1002, 32, 500, 0},
         {{"otim 3000", "time 6000"}, 19, 1000, 32, 500, 0},  // before the eleventh move

@@ -96,7 +96,7 @@ TEST(EnterMove, RecordsEachPositionForTheRepetitionRule)
         EXPECT_EQ(output_of([&] { enter_move(move); }), "") << move;
     ASSERT_EQ(ply, 8);
     build_eval_tables();
-    compute_attack_sets();
+    compute_attack_counts();
     nodes = 0;
     EXPECT_EQ(search(2, -infinite_score, infinite_score), 0);
     EXPECT_EQ(nodes, 1);

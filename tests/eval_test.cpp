@@ -17,7 +17,7 @@ void prepare(std::string_view fen, bool knightmate_rules = false)
 {
     set_up(fen, knightmate_rules);
     build_eval_tables();
-    compute_attacks();
+    compute_all_attacks();
     nodes = 0;
 }
 
@@ -214,10 +214,10 @@ TEST(Quiesce, TriesCapturesPromotionsAndCastling)
 int child_stand_pat(unsigned move)
 {
     make_move(move);
-    compute_attacks();
+    compute_all_attacks();
     const int value = -stand_pat();
     unmake_move();
-    compute_attacks();
+    compute_all_attacks();
     return value;
 }
 

@@ -99,7 +99,7 @@ TEST(FenWrite, EveryPositionOneMoveOnReadsBack)
 {
     for (const perft_position& p : perft_positions()) {
         set_up(p.fen, p.knightmate);
-        compute_attacks();
+        compute_all_attacks();
         const int mark = move_sp;
         generate_moves(0);
         std::vector<unsigned> moves;

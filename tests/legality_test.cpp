@@ -10,7 +10,7 @@ namespace {
 
 int compare_at_leaves(int depth)
 {
-    compute_attack_sets();
+    compute_attack_counts();
     // Plain moves of these pieces keep the K safe (perft's last ply relies on it).
     const uint64_t vouched =
         side_to_move_in_check() ? 0 : ~(pinned_pieces() | uint64_t{1} << own_block->king_square);
@@ -20,15 +20,15 @@ int compare_at_leaves(int depth)
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
-        const bool direct = mover_left_in_check();
+        const bool direct = mover_in_check_from_sets();
         if (!(move & special_bit) && (vouched >> move_from(move) & 1)) {
             EXPECT_FALSE(direct) << move;
         }
         // The lighter sets must match the full ones where they are kept.
-        compute_reach_sets();
+        compute_enemy_reach();
         const uint64_t mover_reach = enemy_block->attacked;
         const int white_king_square = white_block.king_square, black_king_square = black_block.king_square;
-        compute_attack_sets();
+        compute_attack_counts();
         EXPECT_EQ(mover_reach, enemy_block->attacked) << move;
         EXPECT_EQ(white_king_square, white_block.king_square) << move;
         EXPECT_EQ(black_king_square, black_block.king_square) << move;

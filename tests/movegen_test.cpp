@@ -18,7 +18,7 @@ using entry = std::pair<unsigned, unsigned>;  // move word, score
 // is set back afterwards.
 std::vector<entry> generated(uint16_t minimum = 0)
 {
-    compute_attacks();
+    compute_all_attacks();
     const int mark = move_sp;
     generate_moves(minimum);
     std::vector<entry> list;
@@ -216,7 +216,7 @@ TEST(LeavesKingAttacked, PinsAndAttackedSquares)
     for (const legality_case& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " move " + std::to_string(c.move));
         ASSERT_NO_FATAL_FAILURE(set_up(c.fen, c.knightmate));
-        compute_attacks();
+        compute_all_attacks();
         const auto before = position_bytes();
         const int32_t ply_before = ply;
         const int undo_before = undo_sp, move_sp_before = move_sp;

@@ -105,14 +105,14 @@ TEST(MakeUnmake, PieceSetsFollowTheBoard)
         SCOPED_TRACE(fen);
         ASSERT_NO_FATAL_FAILURE(set_up(fen, knightmate_rules));
         ASSERT_EQ(piece_squares, sets_on_board());
-        compute_attacks();
+        compute_all_attacks();
         const int first = move_sp;
         generate_moves(0);
         const int first_end = move_sp;
         for (int i = first; i < first_end; ++i) {
             make_move(move_stack[i].move);
             ASSERT_EQ(piece_squares, sets_on_board()) << "after " << move_stack[i].move;
-            compute_attacks();
+            compute_all_attacks();
             const int second = move_sp;
             generate_moves(0);
             for (int j = second; j < move_sp; ++j) {

@@ -7,6 +7,7 @@
 
 #include "board/attacks.h"
 #include "interface/game_control.h"
+#include "interface/xboard.h"
 #include "test_util.h"
 
 namespace {
@@ -208,22 +209,27 @@ struct stopped_search {
 
 // Searches queen_up as far as the clock allows, with the jump coming at
 // `after_nodes` and standing `past_stop` milliseconds after the stop time.
-stopped_search search_with_jump(int64_t after_nodes, int64_t past_stop)
+stopped_search search_with_jump_to(int64_t after_nodes, int64_t to_ms, int depth = finished_depth + 3)
 {
     set_up(queen_up);
     move_time = 100;
     jump_nodes = after_nodes;
-    jump_ms = int64_t{move_time} * stop_budgets + past_stop;
+    jump_ms = to_ms;
     at_jump.nodes = -1;
     clock_ms = jumping_clock;
     stopped_search result;
-    result.out = root_output(finished_depth + 3);
+    result.out = root_output(depth);
     clock_ms = steady_clock_ms;
     const size_t last_line = result.out.rfind('\n', result.out.size() - 2) + 1;
     size_t at = last_line;
     EXPECT_TRUE(read_thinking(result.out, at, result.last, false)) << result.out;
     EXPECT_EQ(at, result.out.size()) << result.out;
     return result;
+}
+
+stopped_search search_with_jump(int64_t after_nodes, int64_t past_stop)
+{
+    return search_with_jump_to(after_nodes, int64_t{100} * stop_budgets + past_stop);
 }
 
 TEST(RootSearch, StopTimeEndsAnIterationWhereItIs)
@@ -273,6 +279,85 @@ TEST(RootSearch, StopTimeEndsAnIterationWhereItIs)
     EXPECT_EQ(iteration_depth, finished_depth + 1);
     EXPECT_GT(root_score, 500);
     expect_same_state(before);
+}
+
+TEST(RootSearch, StopTimeIsSixTimesTheMoveTime)
+{
+    set_up(queen_up);
+    root_output(finished_depth);
+    const int64_t finished_nodes = nodes;
+    // move_time 100: at 599 ms the next iteration runs to its end, at 600 it stops.
+    EXPECT_EQ(search_with_jump_to(finished_nodes, 599).last.depth, finished_depth + 1);
+    EXPECT_EQ(search_with_jump_to(finished_nodes, 600).last.depth, finished_depth);
+}
+
+// A stopped iteration that has finished no root move reports the score of
+// the iteration before it, whichever that was. (From depth 4 on, the first
+// root move of the next iteration outlasts the clock's first reading.)
+TEST(RootSearch, StoppedIterationReportsTheLastWholeIterationsScore)
+{
+    for (int depth = 4; depth <= 7; ++depth) {
+        SCOPED_TRACE(depth);
+        set_up(queen_up);
+        root_output(depth);
+        const int score = root_score;
+        const unsigned move = searched_move;
+        const stopped_search stopped = search_with_jump_to(nodes, 600, depth + 2);
+        EXPECT_EQ(stopped.last.depth, depth);
+        EXPECT_EQ(stopped.last.score, score);
+        EXPECT_EQ(root_score, score);
+        EXPECT_EQ(searched_move, move);
+    }
+}
+
+// Counts the readings of a clock that stands still.
+int clock_readings;
+int64_t counting_clock()
+{
+    ++clock_readings;
+    return 0;
+}
+
+TEST(RootSearch, ReadsTheClockOnlyEveryFewThousandNodes)
+{
+    set_up(queen_up);
+    move_time = 100;
+    clock_readings = 0;
+    clock_ms = counting_clock;
+    constexpr int depth = 8;
+    root_output(depth);
+    clock_ms = steady_clock_ms;
+    // The start, two readings after each iteration, and one per 4096 nodes.
+    ASSERT_GT(nodes, 20 * 4096);
+    EXPECT_LE(clock_readings, 1 + 2 * depth + nodes / 4096) << nodes;
+    EXPECT_GE(clock_readings, 1 + 2 * (depth - 1));
+}
+
+TEST(RootSearch, NopostDropsTheLineOfMoves)
+{
+    set_up(start);
+    const std::string posted = root_output(3);
+    set_up(start);
+    nopost_command("nopost");
+    const std::string bare = root_output(3);
+    post_command("post");
+    // The same numbers, run on in one line without the moves.
+    size_t at = 0;
+    std::vector<thinking> records;
+    for (thinking record; read_thinking(bare, at, record, false);)
+        records.push_back(record);
+    EXPECT_EQ(at, bare.size()) << bare;
+    ASSERT_EQ(records.size(), 3u) << bare;
+    const std::vector<std::string> posted_lines = lines_of(posted);
+    ASSERT_EQ(posted_lines.size(), 3u) << posted;
+    for (size_t i = 0; i < 3; ++i) {
+        thinking with_moves;
+        ASSERT_TRUE(parse_line(posted_lines[i], with_moves)) << posted_lines[i];
+        EXPECT_EQ(records[i].depth, with_moves.depth);
+        EXPECT_EQ(records[i].score, with_moves.score);
+        EXPECT_EQ(records[i].nodes, with_moves.nodes);
+        EXPECT_FALSE(with_moves.moves.empty() && i > 0) << posted_lines[i];
+    }
 }
 
 TEST(RootSearch, SearchOutsideTheRootReadsNoClock)

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# run_transcript.sh TOVELIN NAME.in: feeds NAME.in to TOVELIN and compares what
-# it prints with NAME.out. Leading lines "#args: ..." (command-line arguments)
+# run_transcript.sh TOVELIN NAME.in VERSION: feeds NAME.in to TOVELIN and
+# compares what it prints with NAME.out, where @TOVELIN_VERSION@ stands for
+# VERSION. Leading lines "#args: ..." (command-line arguments)
 # and "#cwd: DIR" (working directory, relative to NAME.in; default its own
 # folder) are not sent. The time column of thinking lines varies from run to
 # run and is replaced by T on both sides; after "#mask: scores" the score and
 # node columns are replaced too, for games whose "new" seeds the evaluation's
 # noise from the clock. The date of a PGN's Date tag is replaced by D.
 set -u
-tovelin=$(realpath "$1") input=$(realpath "$2")
+tovelin=$(realpath "$1") input=$(realpath "$2") version=$3
 expected=${input%.in}.out
 args=()
 dir=$(dirname "$input")
@@ -30,7 +31,7 @@ mask() {
   fi | sed -E 's/^\[Date "[0-9]{4}\.[0-9]{2}\.[0-9]{2}"\]$/[Date "D"]/'
 }
 actual=$(cd "$dir" && tail -n +$((skip + 1)) "$input" | timeout 120 "$tovelin" "${args[@]}" | mask; echo "status ${PIPESTATUS[1]}")
-if ! diff -u <(mask <"$expected"; echo "status 0") <(printf '%s\n' "$actual"); then
+if ! diff -u <(sed "s/@TOVELIN_VERSION@/$version/g" "$expected" | mask; echo "status 0") <(printf '%s\n' "$actual"); then
   echo "transcript $(basename "$input") differs" >&2
   exit 1
 fi

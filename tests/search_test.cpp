@@ -19,7 +19,7 @@ void prepare(std::string_view fen)
 {
     set_up(fen);
     build_eval_tables();
-    compute_attacks();
+    compute_all_attacks();
     nodes = 0;
     pv_top = 0;
 }
@@ -105,7 +105,7 @@ TEST(Search, ThirdOccurrenceIsADrawAndSecondIsSearched)
         for (int i = 0; i < c.shuffles; ++i)
             play({"g1f3", "g8f6", "f3g1", "f6g8"});
         position.irreversible_ply = c.irreversible_ply;
-        compute_attacks();
+        compute_all_attacks();
         const uint32_t key = compute_hash();
         const int result = search(2, -infinite_score, infinite_score);
         if (c.draw) {
@@ -189,7 +189,7 @@ TEST(Search, NodeInCheckSearchesRepliesAtTheSameDepth)
     make_move(word("h1h2"));
     const uint32_t reply_key = compute_hash();
     unmake_move();
-    compute_attacks();
+    compute_all_attacks();
     search(1, -infinite_score, infinite_score);
     // The reply got a full-width node of its own, which stores; quiesce
     // does not.

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,7 @@ TEST(NewGame, KeysComeFromGeneratorStateOne)
 
 TEST(NewGame, StartUpPreparesWithoutAdvancingTheGenerator)
 {
-    knightmate = 0;
+    set_variant(0);
     random_state = 1;
     prepare_start_up();
     EXPECT_EQ(random_state, 1);
@@ -122,6 +123,30 @@ TEST(NewGame, SecondNewKeepsThePositionButDrawsOtherKeys)
     new_game("new");  // keys drawn from a clock-dependent state now
     EXPECT_EQ(position_bytes(), first_position);
     EXPECT_NE(zobrist, first_keys);
+}
+
+TEST(NewGame, TheSecondGameDrawsItsKeysFromTheClock)
+{
+    // The first "new" of a run draws the keys that the generator's start
+    // state gives, as start-up did, and then seeds the generator from the
+    // clock: the next "new" draws the keys of that seed, other keys.
+    ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
+    book_enabled = 0;
+    const std::array<uint32_t, 768> start_up_keys = zobrist;
+    const int64_t before = std::time(nullptr);
+    new_game("new");
+    const int64_t after = std::time(nullptr);
+    EXPECT_TRUE(zobrist == start_up_keys);
+    const int32_t seed = random_state;
+    EXPECT_GE(static_cast<uint32_t>(seed), static_cast<uint32_t>(before));
+    EXPECT_LE(static_cast<uint32_t>(seed), static_cast<uint32_t>(after));
+
+    new_game("new");
+    const std::array<uint32_t, 768> second_keys = zobrist;
+    EXPECT_FALSE(second_keys == start_up_keys);
+    prepare_tables(seed);
+    EXPECT_TRUE(zobrist == second_keys);
+    ASSERT_TRUE(read_fen(start_fen));
 }
 
 TEST(ReadFen, SideToMoveAndStacks)

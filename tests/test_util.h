@@ -15,6 +15,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 #include "interface/settings.h"
 #include "interface/start_up.h"
 #include "interface/thinking.h"
@@ -72,7 +73,7 @@ inline void set_up(std::string_view fen, bool knightmate_rules = false)
 {
     reset_engine();
     clear_search_memory();
-    knightmate = knightmate_rules;
+    set_variant(knightmate_rules);
     ASSERT_TRUE(read_fen(fen)) << fen;
 }
 

@@ -30,7 +30,7 @@ std::string coord_text(unsigned move)
 // The legal move written `text` in the current position, or 0.
 unsigned legal_move_written(const std::string& text)
 {
-    compute_attack_sets();
+    compute_attack_counts();
     const int mark = move_sp;
     generate_moves(0);
     unsigned found = 0;

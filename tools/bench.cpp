@@ -12,6 +12,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 #include "interface/thinking.h"
 #include "notation/print.h"
 #include "search/report.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv)
     int64_t total_nodes = 0;
     double total_seconds = 0;
     for (const bench_position& p : bench_positions) {
-        knightmate = p.knightmate;
+        set_variant(p.knightmate);
         random_state = 1;
         if (!read_fen(p.fen)) {
             std::fprintf(out, "%s: fen refused\n", p.name);

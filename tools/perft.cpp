@@ -14,6 +14,7 @@
 #include "board/movegen.h"
 #include "board/position.h"
 #include "board/setup.h"
+#include "board/variant.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ uint64_t count_leaves(int depth)
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
         if ((needs_test >> move_from(move) & 1) || (move & special_bit))
-            leaves += !mover_left_in_check();
+            leaves += !mover_in_check_from_sets();
         else
             ++leaves;
         unmake_move();
@@ -108,7 +109,7 @@ int main(int argc, char** argv)
         const char* word = argv[arg];
         if (is_flag(word)) {
             if (std::strcmp(word, "--knightmate") == 0) {
-                knightmate = 1;
+                set_variant(1);
             } else if (std::strcmp(word, "--help") == 0) {
                 std::puts(usage_text);
                 return 0;
@@ -138,7 +139,7 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     uint64_t total = depth == 0 ? 1 : 0;
     if (depth > 0) {
-        compute_attack_sets();
+        compute_attack_counts();
         generate_moves(0);
         const int count = move_sp;
         for (int i = 0; i < count; ++i) {

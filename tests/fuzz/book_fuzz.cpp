@@ -41,7 +41,7 @@ bool table_is_clear() { return std::memcmp(shared_region, zero_table, sizeof zer
 // Whether `move` is one of the legal moves of the side to move.
 bool is_legal(unsigned move)
 {
-    compute_attacks();
+    compute_all_attacks();
     const int mark = move_sp;
     generate_moves(0);
     bool found = false;

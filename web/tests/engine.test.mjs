@@ -32,7 +32,7 @@ const listed = (lines) => lines.filter((l) => /^[a-h][1-8][a-h][1-8]/.test(l));
 
 test('the hand-shake, the moves of the start, and a long line cut as the console cuts it', async () => {
   const { banner, say } = await engine();
-  assert.ok(banner.includes('Tovelin 1.4.3'));
+  assert.ok(banner.includes(`Tovelin ${process.env.TOVELIN_VERSION}`));
   assert.deepEqual(say('xboard'), ['feature done=0']);
   const features = say('protover 2');
   assert.equal(features.length, 11);

@@ -26,7 +26,9 @@ describe('moves on the board', () => {
     assert.equal(game.placement(p), '4k3/8/8/8/8/5K2/8/R6R');
     assert.equal(game.placement(game.startPosition()), 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR');
     assert.deepEqual(position('rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'), game.startPosition());
-    for (const bad of ['8/8/8/8/8/8/8 w', '9/8/8/8/8/8/8/8 w', '7x/8/8/8/8/8/8/8 w', '8/8/8/8/8/8/8/8 x'])
+    for (const bad of ['8/8/8/8/8/8/8 w', '9/8/8/8/8/8/8/8 w', '7x/8/8/8/8/8/8/8 w', '8/8/8/8/8/8/8/8 x',
+                       // a rank of seven squares, and one of nine
+                       'rnbqkbnr/ppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w', '8/8/8/8/8/8/8/7 w', '8/8/8/4p4/8/8/8/8 w'])
       assert.equal(position(bad), null, bad);
   });
 });
@@ -40,6 +42,12 @@ describe('SAN', () => {
     // The knight on c3 is pinned: its move to d5 is not in the list.
     assert.equal(san('4k3/8/8/8/8/2N2N2/8/K3r3 w', 'f3d4', ['f3d4', 'a1b1']), 'Nd4');
     assert.equal(san('4k3/8/8/3p4/8/2N5/8/K7 w', 'c3d5', ['c3d5']), 'Nxd5');
+    // At the start the other knight's moves go elsewhere: no rival.
+    const start = ['a2a3', 'a2a4', 'b2b3', 'b2b4', 'c2c3', 'c2c4', 'd2d3', 'd2d4', 'e2e3', 'e2e4',
+                   'f2f3', 'f2f4', 'g2g3', 'g2g4', 'h2h3', 'h2h4', 'b1a3', 'b1c3', 'g1f3', 'g1h3'];
+    const initial = game.placement(game.startPosition()) + ' w';
+    assert.equal(san(initial, 'b1c3', start), 'Nc3');
+    assert.equal(san(initial, 'g1f3', start), 'Nf3');
   });
 
   test('pawn moves, captures, promotions and castling', () => {
@@ -56,7 +64,9 @@ describe('SAN', () => {
     const mated = position('rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w');
     assert.equal(game.inCheck(mated, 'w', false), true);
     assert.equal(game.checkMark(mated, 0, false), '#');
-    assert.equal(game.checkMark(mated, 3, false), '+');
+    // A check with any legal reply at all is no mate.
+    for (const [replies, mark] of [[0, '#'], [1, '+'], [2, '+'], [3, '+']])
+      assert.equal(game.checkMark(mated, replies, false), mark, `${replies} replies`);
     // Stalemate has no mark.
     assert.equal(game.checkMark(position('7k/5Q2/6K1/8/8/8/8/8 b'), 0, false), '');
     // A knight's jump checks the king in chess; in knightmate the N steps like
