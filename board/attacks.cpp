@@ -53,10 +53,18 @@ inline void store_counts(attack_block& side, const count_planes& counts)
 
 namespace {
 
-// One side's pieces: their attacks as plane counts, K square, pawns and
-// rooks, read from the piece sets. `offset` is 0 for White, black_offset
-// for Black. A queen's rook and bishop reaches never share a square, so
-// adding them apart gives the same counts as adding them together.
+// The reaches of a set of pieces.
+template <typename reach_from>
+inline void add_pieces(count_planes& counts, uint64_t pieces, reach_from reach)
+{
+    for (; pieces; pieces &= pieces - 1)
+        add_reach(counts, reach(lowest_square(pieces)));
+}
+
+// One side's pieces: their attacks as plane counts and K square, read from
+// the piece sets. `offset` is 0 for White, black_offset for Black. A
+// queen's rook and bishop reaches never share a square, so they are added
+// as one.
 template <int offset>
 void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_reach,
                 const uint64_t* knight_reach)
@@ -70,18 +78,13 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
     count_planes counts{east ^ west, east & west, 0, 0, 0};
     const uint64_t kings = sets[white_king];
     side.king_square = kings ? 63 - __builtin_clzll(kings) : 0;  // the highest, as a scan finds it
-    for (uint64_t pieces = kings; pieces; pieces &= pieces - 1)
-        add_reach(counts, royal_reach[lowest_square(pieces)]);
-    for (uint64_t pieces = sets[white_knight]; pieces; pieces &= pieces - 1)
-        add_reach(counts, knight_reach[lowest_square(pieces)]);
-    const uint64_t queens = sets[white_queen];
-    for (uint64_t pieces = sets[white_bishop] | queens; pieces; pieces &= pieces - 1)
-        add_reach(counts, bishop_reach(lowest_square(pieces), occupied));
-    for (uint64_t pieces = sets[white_rook] | queens; pieces; pieces &= pieces - 1)
-        add_reach(counts, rook_reach(lowest_square(pieces), occupied));
+    add_pieces(counts, kings, [&](int square) { return royal_reach[square]; });
+    add_pieces(counts, sets[white_knight], [&](int square) { return knight_reach[square]; });
+    add_pieces(counts, sets[white_bishop], [&](int square) { return bishop_reach(square, occupied); });
+    add_pieces(counts, sets[white_rook], [&](int square) { return rook_reach(square, occupied); });
+    add_pieces(counts, sets[white_queen],
+               [&](int square) { return rook_reach(square, occupied) | bishop_reach(square, occupied); });
     store_counts(side, counts);
-    side.pawns = pawns;
-    side.rooks = sets[white_rook];
 }
 
 }  // namespace
@@ -157,7 +160,7 @@ bool attack_sets_current(bool counts)
     if (!counts)
         return true;
     for (const auto& [kept, fresh] : {std::pair{&white, &white_block}, std::pair{&black, &black_block}}) {
-        if (kept->attacked != fresh->attacked || kept->pawns != fresh->pawns || kept->rooks != fresh->rooks)
+        if (kept->attacked != fresh->attacked)
             return false;
         for (int i = 0; i < 5; ++i)
             if (kept->count_bits[i] != fresh->count_bits[i])
@@ -170,10 +173,11 @@ void compute_all_attacks()
 {
     sync_piece_squares();  // the board may have been written directly
     compute_attack_counts();
-    for (attack_block* side : {&white_block, &black_block}) {
+    for (const auto& [side, pawns] : {std::pair{&white_block, piece_squares[white_pawn]},
+                                      std::pair{&black_block, piece_squares[black_pawn]}}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
         for (int file = 0; file < 8; ++file)
-            side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(side->pawns >> (8 * file) & 0xFF));
+            side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(pawns >> (8 * file) & 0xFF));
     }
     for (attack_block* side : {&white_block, &black_block})
         for (int square = 0; square < square_count; ++square) {

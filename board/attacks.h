@@ -15,7 +15,6 @@ struct attack_block {
     // count_bits[i]) and the squares with any attacker: what the search reads.
     uint64_t attacked;
     uint64_t count_bits[5];
-    uint64_t pawns, rooks;  // where this side's pawns and rooks stand
 };
 
 extern attack_block white_block, black_block;

@@ -70,44 +70,6 @@ struct move_writer {
         else
             scored(from, to, piece_value[white_pawn]);
     }
-    // Steps (king or knight pattern) to empty or enemy squares, in the
-    // order of the direction bits.
-    void steps(int from, unsigned dirs, const int8_t* step, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const int to = from + step[__builtin_ctz(dirs)];
-            if (!(own >> to & 1))
-                scored(from, to, mover_value);
-        }
-    }
-    // The squares of `targets` ray by ray, nearest first on each: the order
-    // of a walk along the rays.
-    void rays_of(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const int k = __builtin_ctz(dirs);
-            uint64_t on_ray = targets & rays.squares[from][k];
-            if (k < 4) {
-                for (; on_ray; on_ray &= on_ray - 1)
-                    scored(from, lowest_square(on_ray), mover_value);
-            } else {
-                while (on_ray) {
-                    const int to = 63 - __builtin_clzll(on_ray);
-                    on_ray ^= uint64_t{1} << to;
-                    scored(from, to, mover_value);
-                }
-            }
-        }
-    }
-    // At most one square of `targets` on each ray: captures of a slider.
-    void first_on_rays(int from, unsigned dirs, uint64_t targets, unsigned mover_value)
-    {
-        for (; dirs; dirs &= dirs - 1) {
-            const uint64_t on_ray = targets & rays.squares[from][__builtin_ctz(dirs)];
-            if (on_ray)
-                scored(from, lowest_square(on_ray), mover_value);
-        }
-    }
 };
 
 inline void generate_double_step(int from, int to, int passed, uint64_t enemy_attacks, auto& w)
@@ -134,155 +96,92 @@ struct pawn_steps {
     static constexpr int start_rank = white ? 1 : 6, last_rank = white ? 7 : 0;
 };
 
-// A pawn's captures (or the promotions they make), in the order of pawn_steps.
-template <bool white, bool keep_all>
-inline void pawn_captures(move_writer<keep_all>& w, int from)
-{
-    using p = pawn_steps<white>;
-    const int file = file_of(from);
-    if (file < 7 && (w.enemy >> (from + p::up_file) & 1))
-        w.pawn_capture(from, from + p::up_file);
-    if (file > 0 && (w.enemy >> (from + p::down_file) & 1))
-        w.pawn_capture(from, from + p::down_file);
-}
+// Lists are picked by score and move word alone, so the order in which a
+// generation writes its moves does not matter: they come kind by kind, each
+// piece's straight from its reach, the pawns' as shifted sets.
 
-// Its captures, then its step, promotion or double step.
-template <bool white, bool keep_all>
-inline void pawn_moves(move_writer<keep_all>& w, int from, uint64_t occupied)
+// The pawns' captures (or the promotions they make) and their steps to the
+// last rank; with `quiet_steps` their other steps and double steps too.
+template <bool white, bool quiet_steps, bool keep_all>
+void generate_pawn_moves(move_writer<keep_all>& w, uint64_t occupied)
 {
     using p = pawn_steps<white>;
-    pawn_captures<white>(w, from);
-    const int ahead = from + p::forward;
-    if (occupied >> ahead & 1)
-        return;
-    if (rank_of(ahead) == p::last_rank) {
-        w.promotions(from, ahead);
-    } else {
-        w.scored(from, ahead, piece_value[white_pawn]);
-        if (rank_of(from) == p::start_rank && !(occupied >> (ahead + p::forward) & 1))
-            generate_double_step(from, ahead + p::forward, ahead, w.enemy_attacks, w);
+    constexpr uint64_t last_rank_squares = first_rank << p::last_rank;
+    const uint64_t pawns = piece_squares[white ? white_pawn : black_pawn];
+    for (uint64_t up = (p::up_file == 9 ? (pawns & ~file_h) << 9 : (pawns & ~file_h) << 7) & w.enemy; up;
+         up &= up - 1) {
+        const int to = lowest_square(up);
+        w.pawn_capture(to - p::up_file, to);
     }
-}
-
-// Every move of the pieces, square by square, each scored on the way.
-template <bool keep_all>
-void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
-{
-    const int own_offset = white_to_move ? 0 : black_offset;
-    const uint64_t free = ~w.own;
-    for (uint64_t pieces = w.own; pieces; pieces &= pieces - 1) {
-        const int from = lowest_square(pieces);
-        switch (board[from] - own_offset) {
-        case white_king:
-            w.steps(from, rules.royal.dirs[from], rules.royal.steps, 0);
-            break;
-        case white_queen:
-            w.rays_of(from, king_dirs[from],
-                      (rook_reach(from, occupied) | bishop_reach(from, occupied)) & free,
-                      piece_value[white_queen]);
-            break;
-        case white_rook:
-            w.rays_of(from, king_dirs[from] & rook_directions, rook_reach(from, occupied) & free,
-                      piece_value[white_rook]);
-            break;
-        case white_bishop:
-            w.rays_of(from, king_dirs[from] & bishop_directions, bishop_reach(from, occupied) & free,
-                      piece_value[white_bishop]);
-            break;
-        case white_knight:
-            w.steps(from, rules.knight.dirs[from], rules.knight.steps, piece_value[white_knight]);
-            break;
-        case white_pawn:
-            if (white_to_move)
-                pawn_moves<true>(w, from, occupied);
-            else
-                pawn_moves<false>(w, from, occupied);
-            break;
-        default:
-            break;
+    for (uint64_t down = (p::down_file == -7 ? (pawns & ~file_a) >> 7 : (pawns & ~file_a) >> 9) & w.enemy; down;
+         down &= down - 1) {
+        const int to = lowest_square(down);
+        w.pawn_capture(to - p::down_file, to);
+    }
+    const uint64_t steps = (white ? pawns << 1 : pawns >> 1) & ~occupied;
+    for (uint64_t promoting = steps & last_rank_squares; promoting; promoting &= promoting - 1) {
+        const int to = lowest_square(promoting);
+        w.promotions(to - p::forward, to);
+    }
+    if constexpr (quiet_steps) {
+        for (uint64_t plain = steps & ~last_rank_squares; plain; plain &= plain - 1) {
+            const int to = lowest_square(plain);
+            w.scored(to - p::forward, to, piece_value[white_pawn]);
+        }
+        const uint64_t passed = steps & (first_rank << (p::start_rank + p::forward));
+        for (uint64_t doubles = (white ? passed << 1 : passed >> 1) & ~occupied; doubles; doubles &= doubles - 1) {
+            const int to = lowest_square(doubles);
+            generate_double_step(to - 2 * p::forward, to, to - p::forward, w.enemy_attacks, w);
         }
     }
 }
 
-// What of a pawn's moves gets in above the quiet score.
-template <bool white>
-inline void pawn_captures_and_promotion(move_writer<false>& w, int from, uint64_t occupied)
+// The moves of the pieces but the pawns onto `targets`.
+template <bool white, bool keep_all>
+void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, uint64_t targets)
 {
-    pawn_captures<white>(w, from);
-    const int ahead = from + pawn_steps<white>::forward;
-    if (rank_of(ahead) == pawn_steps<white>::last_rank && !(occupied >> ahead & 1))
-        w.promotions(from, ahead);
+    const uint64_t* const own = piece_squares.data() + (white ? 0 : black_offset);
+    auto moves_onto = [&](int from, uint64_t reach, unsigned mover_value) {
+        for (reach &= targets; reach; reach &= reach - 1)
+            w.scored(from, lowest_square(reach), mover_value);
+    };
+    for (uint64_t pieces = own[white_knight]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        moves_onto(from, rules.knight.reach[from], piece_value[white_knight]);
+    }
+    for (uint64_t pieces = own[white_bishop]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        moves_onto(from, bishop_reach(from, occupied), piece_value[white_bishop]);
+    }
+    for (uint64_t pieces = own[white_rook]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        moves_onto(from, rook_reach(from, occupied), piece_value[white_rook]);
+    }
+    for (uint64_t pieces = own[white_queen]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        moves_onto(from, rook_reach(from, occupied) | bishop_reach(from, occupied), piece_value[white_queen]);
+    }
+    for (uint64_t pieces = own[white_king]; pieces; pieces &= pieces - 1) {
+        const int from = lowest_square(pieces);
+        moves_onto(from, rules.royal.reach[from], 0);
+    }
+}
+
+// Every move of the pieces, each scored on the way.
+template <bool white, bool keep_all>
+void generate_all_moves(move_writer<keep_all>& w, uint64_t occupied)
+{
+    generate_pawn_moves<white, true>(w, occupied);
+    generate_piece_moves<white>(w, occupied, ~w.own);
 }
 
 // Above the quiet score only captures, promotions and castling get in: the
 // same list as the full generation, without visiting the empty squares.
-// Pieces with nothing to take are passed over after one look at their
-// reach, and pawns with nothing to take or promote are not visited at all.
-void generate_captures(move_writer<false>& w, uint64_t occupied, bool white_to_move)
+template <bool white>
+void generate_captures(move_writer<false>& w, uint64_t occupied)
 {
-    const int own_offset = white_to_move ? 0 : black_offset;
-    const uint64_t enemy = w.enemy;
-    const uint64_t pawns = piece_squares[white_pawn + own_offset];
-    const uint64_t busy_pawns =
-        pawns & (white_to_move ? ((enemy >> 9) & ~file_h) | ((enemy << 7) & ~file_a) |
-                                     ((first_rank << 6) & ~(occupied >> 1))
-                               : ((enemy >> 7) & ~file_h) | ((enemy << 9) & ~file_a) |
-                                     ((first_rank << 1) & ~(occupied << 1)));
-    // The captures of a piece, in the order of its directions; one target
-    // needs no order.
-    auto capture_steps = [&](int from, uint64_t targets, unsigned dirs, const int8_t* steps,
-                             unsigned mover_value) {
-        if (!(targets & (targets - 1))) {
-            if (targets)
-                w.scored(from, lowest_square(targets), mover_value);
-            return;
-        }
-        for (; dirs; dirs &= dirs - 1) {
-            const int to = from + steps[__builtin_ctz(dirs)];
-            if (enemy >> to & 1)
-                w.scored(from, to, mover_value);
-        }
-    };
-    auto capture_along = [&](int from, uint64_t targets, unsigned dirs, unsigned mover_value) {
-        if (!(targets & (targets - 1))) {
-            if (targets)
-                w.scored(from, lowest_square(targets), mover_value);
-            return;
-        }
-        w.first_on_rays(from, dirs, targets, mover_value);
-    };
-    for (uint64_t pieces = (w.own & ~pawns) | busy_pawns; pieces; pieces &= pieces - 1) {
-        const int from = lowest_square(pieces);
-        switch (board[from] - own_offset) {
-        case white_king:
-            capture_steps(from, rules.royal.reach[from] & enemy, rules.royal.dirs[from], rules.royal.steps, 0);
-            break;
-        case white_queen:
-            capture_along(from, (rook_reach(from, occupied) | bishop_reach(from, occupied)) & enemy,
-                          king_dirs[from], piece_value[white_queen]);
-            break;
-        case white_rook:
-            capture_along(from, rook_reach(from, occupied) & enemy, king_dirs[from] & rook_directions,
-                          piece_value[white_rook]);
-            break;
-        case white_bishop:
-            capture_along(from, bishop_reach(from, occupied) & enemy, king_dirs[from] & bishop_directions,
-                          piece_value[white_bishop]);
-            break;
-        case white_knight:
-            capture_steps(from, rules.knight.reach[from] & enemy, rules.knight.dirs[from], rules.knight.steps,
-                          piece_value[white_knight]);
-            break;
-        case white_pawn:
-            if (white_to_move)
-                pawn_captures_and_promotion<true>(w, from, occupied);
-            else
-                pawn_captures_and_promotion<false>(w, from, occupied);
-            break;
-        default:
-            break;
-        }
-    }
+    generate_pawn_moves<white, false>(w, occupied);
+    generate_piece_moves<white>(w, occupied, w.enemy);
 }
 
 // Castling and en passant, after the pieces' moves.
@@ -323,13 +222,11 @@ void generate_with(uint16_t minimum)
     const uint64_t own = side_set(white_to_move ? 0 : black_offset);
     move_writer<keep_all> w{move_stack.data() + move_sp, ((ply & 1) ? white_block : black_block).attacked,
                             own, occupied & ~own, minimum};
-    if constexpr (keep_all) {
-        generate_piece_moves(w, occupied, white_to_move);
+    if (!keep_all && minimum > quiet_score) {
+        if constexpr (!keep_all)
+            white_to_move ? generate_captures<true>(w, occupied) : generate_captures<false>(w, occupied);
     } else {
-        if (minimum > quiet_score)
-            generate_captures(w, occupied, white_to_move);
-        else
-            generate_piece_moves(w, occupied, white_to_move);
+        white_to_move ? generate_all_moves<true>(w, occupied) : generate_all_moves<false>(w, occupied);
     }
     generate_specials(w, occupied, white_to_move);
     move_sp = static_cast<int>(w.out - move_stack.data());

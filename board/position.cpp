@@ -87,7 +87,9 @@ inline void clear_castle_rights(uint8_t*& top, unsigned from, unsigned to)
 // besides moving its piece: the rook's plain move (its record and its rights
 // before the king's), the pawn turned into its new piece where it stands,
 // the pawn taken, the new en-passant right.
-[[gnu::noinline]] void make_special_part(unsigned move, uint8_t*& top)
+// It hands back the record's new top, so that the plain path keeps its own
+// in a register.
+[[gnu::noinline]] uint8_t* make_special_part(unsigned move, uint8_t* top)
 {
     const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
     const int piece = board[from];
@@ -111,6 +113,7 @@ inline void clear_castle_rights(uint8_t*& top, unsigned from, unsigned to)
         push_undo(top, 0, ep_square_location);
         position.ep_square = static_cast<uint8_t>(to);
     }
+    return top;
 }
 
 }  // namespace
@@ -123,7 +126,7 @@ void make_move(unsigned move)
     const unsigned from = move_from(move);
     uint8_t* top = open_undo_record();
     if (move & special_bit)
-        make_special_part(move, top);
+        top = make_special_part(move, top);
     const unsigned piece = board[from], victim = board[to];
     ++ply;
     // A promoted pawn has become its piece by now, so a promotion that

@@ -49,3 +49,17 @@ inline int count_squares(uint64_t squares)
     return static_cast<int>((squares * 0x0101010101010101) >> 56);
 #endif
 }
+
+// The same for a set of a few squares at most, such as a side's rooks:
+// without the machine's bit count a loop over them is shorter.
+inline int count_few_squares(uint64_t squares)
+{
+#if defined(__POPCNT__) || defined(__wasm__)
+    return __builtin_popcountll(squares);
+#else
+    int count = 0;
+    for (; squares; squares &= squares - 1)
+        ++count;
+    return count;
+#endif
+}

@@ -97,7 +97,7 @@ void fill(slider_lookup (&lookups)[64], uint64_t* reaches, int slots, const uint
         uint64_t subset = 0;
         do {
             const uint64_t reach = walk_rays(square, subset, directions);
-            uint64_t& slot = reaches[used + static_cast<int>((subset * lookup.magic) >> lookup.shift)];
+            uint64_t& slot = reaches[used + static_cast<int>(slider_slot(lookup, subset))];
             if (slot && slot != reach) {
                 std::fputs("slider multiplier does not fit\n", stderr);
                 std::abort();

@@ -3,6 +3,7 @@
 #include "search/evaluate.h"
 
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 #include "board/attacks.h"
@@ -43,24 +44,36 @@ static_assert([] {
     return true;
 }());
 
+// The top plane holds the four centre squares alone.
 int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
 {
     return count_squares(squares & planes[0]) + 2 * count_squares(squares & planes[1]) +
-           4 * count_squares(squares & planes[2]);
+           4 * count_few_squares(squares & planes[2]);
 }
+static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.black[2]) == 4);
 
 // + the bonus of every square where White has more attackers, - the
-// mirrored bonus where Black has: the counts are compared plane by plane,
-// from the highest bit down.
+// mirrored bonus where Black has: the counts are compared plane by plane
+// from the lowest bit up, a higher plane deciding wherever the two differ
+// in it. Counts of eight or more are rare, so the top planes are read only
+// when either side has one.
 int square_control()
 {
-    uint64_t white_more = 0, black_more = 0, equal = ~uint64_t{0};
-    for (int i = 4; i >= 0; --i) {
-        const uint64_t white = white_block.count_bits[i], black = black_block.count_bits[i];
-        white_more |= equal & white & ~black;
-        black_more |= equal & black & ~white;
-        equal &= ~(white ^ black);
+    const uint64_t* const white = white_block.count_bits;
+    const uint64_t* const black = black_block.count_bits;
+    uint64_t white_more = white[0] & ~black[0], differ = white[0] ^ black[0];
+    auto compare_plane = [&](int i) {
+        const uint64_t apart = white[i] ^ black[i];
+        white_more ^= (white_more ^ white[i]) & apart;
+        differ |= apart;
+    };
+    compare_plane(1);
+    compare_plane(2);
+    if (white[3] | white[4] | black[3] | black[4]) {
+        compare_plane(3);
+        compare_plane(4);
     }
+    const uint64_t black_more = differ & ~white_more;
     return weighted_count(white_more, control.white) - weighted_count(black_more, control.black);
 }
 
@@ -91,17 +104,15 @@ unsigned files_of(uint64_t pawns)
 // and 5 n^2 for each pawn, n counting the neighbouring files without a pawn
 // of its own side and its own file without a pawn of the other side. Every
 // pawn of a file pays the same, so the pawns are counted file group by group.
-// Only the pawn bitboards of the blocks are read.
-int pawn_structure_penalty(const attack_block& side, const attack_block& other)
+int pawn_structure_penalty(uint64_t pawns, uint64_t other_pawns)
 {
     // Pawns stand on ranks 2 to 7, so bit 7 of every file byte is free to
     // stop the borrow of the per-file b & (b - 1): nonzero with two or more.
     constexpr uint64_t top_bits = 0x8080808080808080, low_bits = 0x0101010101010101;
-    const uint64_t pawns = side.pawns;
     const uint64_t crowded = pawns & ((pawns | top_bits) - low_bits);
     const int doubled = count_on_files(pawns, files_of(crowded));
 
-    const unsigned own_files = files_of(pawns), other_files = files_of(other.pawns);
+    const unsigned own_files = files_of(pawns), other_files = files_of(other_pawns);
     const unsigned left = ~(own_files << 1), right = ~(own_files >> 1), open = ~other_files;
     const unsigned three = left & right & open;
     const unsigned two_or_more = (left & right) | (left & open) | (right & open);
@@ -113,45 +124,52 @@ int pawn_structure_penalty(const attack_block& side, const attack_block& other)
 }
 
 // The pawn terms depend on the pawns alone, which seldom move in a search:
-// their value is remembered by pawn placement. An empty slot holds the
+// their value is remembered by pawn placement, with the files that hold
+// pawns of each side, which the rooks' terms read. An empty slot holds the
 // placement without pawns, whose value is 0.
 struct pawn_memo {
     uint64_t white, black;
     int32_t score;
+    uint8_t white_files, black_files;
 };
 constexpr int pawn_memo_bits = 12;
 std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
 
-int pawn_structure(uint64_t white_pawns, uint64_t black_pawns)
+// Out of line: most evaluations find their slot filled.
+[[gnu::noinline]] void fill_pawn_memo(pawn_memo& memo, uint64_t white_pawns, uint64_t black_pawns)
+{
+    memo = {white_pawns, black_pawns,
+            pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns),
+            static_cast<uint8_t>(files_of(white_pawns)), static_cast<uint8_t>(files_of(black_pawns))};
+}
+
+const pawn_memo& pawn_terms(uint64_t white_pawns, uint64_t black_pawns)
 {
     const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
     pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
-    if (memo.white != white_pawns || memo.black != black_pawns) {
-        attack_block white{}, black{};
-        white.pawns = white_pawns;
-        black.pawns = black_pawns;
-        memo = {white_pawns, black_pawns,
-                pawn_structure_penalty(black, white) - pawn_structure_penalty(white, black)};
-    }
-    return memo.score;
+    if (memo.white != white_pawns || memo.black != black_pawns)
+        fill_pawn_memo(memo, white_pawns, black_pawns);
+    return memo;
+}
+
+// A rook on a file without a pawn of its own side earns the half-open
+// bonus, and as much again when no enemy pawn stands there either.
+static_assert(open_file_rook_bonus == 2 * half_open_file_rook_bonus);
+int rook_files(uint64_t rooks, uint64_t own_open, uint64_t other_open)
+{
+    const uint64_t half_open = rooks & own_open;
+    return half_open_file_rook_bonus * (count_few_squares(half_open) + count_few_squares(half_open & other_open));
 }
 
 }  // namespace
 
 int evaluate_from(int score, uint32_t key)
 {
-    score += pawn_structure(white_block.pawns, black_block.pawns);
-    const uint64_t white_pawns = white_block.pawns, black_pawns = black_block.pawns;
-    for (uint64_t rooks = white_block.rooks; rooks; rooks &= rooks - 1) {
-        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
-        if (!(white_pawns & file))
-            score += black_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
-    }
-    for (uint64_t rooks = black_block.rooks; rooks; rooks &= rooks - 1) {
-        const uint64_t file = file_squares[1u << file_of(lowest_square(rooks))];
-        if (!(black_pawns & file))
-            score -= white_pawns & file ? half_open_file_rook_bonus : open_file_rook_bonus;
-    }
+    const pawn_memo& pawns = pawn_terms(piece_squares[white_pawn], piece_squares[black_pawn]);
+    score += pawns.score;
+    const uint64_t white_open = ~file_squares[pawns.white_files], black_open = ~file_squares[pawns.black_files];
+    score += rook_files(piece_squares[white_rook], white_open, black_open) -
+             rook_files(piece_squares[black_rook], black_open, white_open);
 
     score += square_control();
     score += static_cast<int>((key ^ static_cast<uint32_t>(random_state)) % noise_span) - noise_offset;

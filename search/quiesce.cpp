@@ -8,24 +8,13 @@
 #include "board/position.h"
 #include "search/search.h"
 
-int quiesce(int alpha, int beta)
-{
-    if (++nodes >= next_clock_reading && out_of_time())
-        return 0;
-    const uint32_t key = current_key();
-    hash_history[ply] = key;
-#ifdef TOVELIN_CHECKS
-    if (key != compute_hash() || board_value != sum_board_value() || !attack_sets_current(true))
-        std::abort();
-#endif
-    int best = evaluate_from(board_value, key);
-    if (ply & 1)
-        best = -best;
-    // Stand pat. The bound on the line length never binds in a real game:
-    // every quiescence move captures, promotes or castles.
-    if (best >= beta || ply >= hash_history_size - 1)
-        return best;
+namespace {
 
+// The captures of a node that did not stand pat, from `best`, its own
+// score. Apart, so that the many nodes that stand pat save no registers
+// for it.
+[[gnu::noinline]] int quiesce_moves(int alpha, int beta, int best)
+{
     const int mark = move_sp;
     generate_moves(quiescence_min_score);
     int picked = 0;
@@ -49,4 +38,26 @@ int quiesce(int alpha, int beta)
         }
     }
     return best;
+}
+
+}  // namespace
+
+int quiesce(int alpha, int beta)
+{
+    if (++nodes >= next_clock_reading && out_of_time())
+        return 0;
+    const uint32_t key = current_key();
+    hash_history[ply] = key;
+#ifdef TOVELIN_CHECKS
+    if (key != compute_hash() || board_value != sum_board_value() || !attack_sets_current(true))
+        std::abort();
+#endif
+    int best = evaluate_from(board_value, key);
+    if (ply & 1)
+        best = -best;
+    // Stand pat. The bound on the line length never binds in a real game:
+    // every quiescence move captures, promotes or castles.
+    if (best >= beta || ply >= hash_history_size - 1)
+        return best;
+    return quiesce_moves(alpha, beta, best);
 }

@@ -55,11 +55,12 @@ unsigned score_of(const std::vector<entry>& list, unsigned move)
 TEST(GenerateMoves, StartPositionOrderAndScores)
 {
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen));
+    // The pawns' steps, their double steps, then the pieces kind by kind.
     const auto expected = all_scored(
-        {word("a2a3"), word("a2a4"), word("b1a3"), word("b1c3"), word("b2b3"), word("b2b4"),
-         word("c2c3"), word("c2c4"), word("d2d3"), word("d2d4"), word("e2e3"), word("e2e4"),
-         word("f2f3"), word("f2f4"), word("g1f3"), word("g1h3"), word("g2g3"), word("g2g4"),
-         word("h2h3"), word("h2h4")},
+        {word("a2a3"), word("b2b3"), word("c2c3"), word("d2d3"), word("e2e3"), word("f2f3"),
+         word("g2g3"), word("h2h3"), word("a2a4"), word("b2b4"), word("c2c4"), word("d2d4"),
+         word("e2e4"), word("f2f4"), word("g2g4"), word("h2h4"), word("b1a3"), word("b1c3"),
+         word("g1f3"), word("g1h3")},
         5120);
     EXPECT_EQ(generated(), expected);
     EXPECT_TRUE(generated(5632).empty());
@@ -74,9 +75,9 @@ TEST(GenerateMoves, KnightmateStartPosition)
     ASSERT_NO_FATAL_FAILURE(set_up(start_fen, true));
     // The K jumps to d3 and f3; the N pieces, stepping like kings, are boxed in.
     const auto expected = all_scored(
-        {word("a2a3"), word("a2a4"), word("b2b3"), word("b2b4"), word("c2c3"), word("c2c4"),
-         word("d2d3"), word("d2d4"), word("e1d3"), word("e1f3"), word("e2e3"), word("e2e4"),
-         word("f2f3"), word("f2f4"), word("g2g3"), word("g2g4"), word("h2h3"), word("h2h4")},
+        {word("a2a3"), word("b2b3"), word("c2c3"), word("d2d3"), word("e2e3"), word("f2f3"),
+         word("g2g3"), word("h2h3"), word("a2a4"), word("b2b4"), word("c2c4"), word("d2d4"),
+         word("e2e4"), word("f2f4"), word("g2g4"), word("h2h4"), word("e1d3"), word("e1f3")},
         5120);
     EXPECT_EQ(generated(), expected);
 }
@@ -85,8 +86,8 @@ TEST(GenerateMoves, EnPassantComesLast)
 {
     ASSERT_NO_FATAL_FAILURE(set_up("4k3/8/8/3Pp3/8/8/8/4K3 w - e6"));
     ASSERT_EQ(position.ep_square, 36);
-    const auto expected = all_scored({word("d5d6"), word("e1e2"), word("e1f2"), word("e1f1"),
-                                      word("e1d1"), word("e1d2"), 0x1725},
+    const auto expected = all_scored({word("d5d6"), word("e1d1"), word("e1d2"), word("e1e2"),
+                                      word("e1f1"), word("e1f2"), 0x1725},
                                      5120);
     EXPECT_EQ(generated(), expected);
     EXPECT_TRUE(generated(5632).empty());
