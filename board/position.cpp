@@ -1,7 +1,5 @@
 #include "board/position.h"
 
-#include <cstring>
-
 #include "board/castling.h"
 #include "board/scan.h"
 
@@ -105,7 +103,11 @@ inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsi
     undo_record& record = undo_stack[undo_sp++];
     record.key = board_key;
     record.value = board_value;
-    std::memcpy(record.state, &position.castle_flags, sizeof record.state);
+    // Byte by byte: the bytes were stored one by one, and a wider load of
+    // them would wait for the stores to drain.
+    record.state[0] = position.castle_flags;
+    record.state[1] = position.ep_square;
+    record.state[2] = position.irreversible_ply;
     record.from = static_cast<uint8_t>(from);
     record.to = static_cast<uint8_t>(to);
     record.piece = static_cast<uint8_t>(piece);
@@ -175,7 +177,9 @@ void unmake_move()
         board[to] = static_cast<uint8_t>(victim);
         board[from] = static_cast<uint8_t>(piece);
     }
-    std::memcpy(&position.castle_flags, record.state, sizeof record.state);
+    position.castle_flags = record.state[0];
+    position.ep_square = record.state[1];
+    position.irreversible_ply = record.state[2];
     board_key = record.key;
     board_value = record.value;
     --ply;
