@@ -109,3 +109,162 @@ describe("the engine's lines", () => {
     assert.equal(game.readEngineLine('no such move or command: e2e5').kind, 'error');
   });
 });
+
+describe('FEN text', () => {
+  test('unreadable texts are told why', () => {
+    for (const [fen, reason] of [
+      ['hello world', /eight ranks/],
+      ['8/8/8/8/8/8/8 w', /eight ranks/],
+      ['9/8/8/8/8/8/8/8 w', /"9" is not a piece/],
+      ['7x/8/8/8/8/8/8/8 w', /"x" is not a piece/],
+      ['44k/8/8/8/8/8/8/8 w', /rank 8 has more than eight squares/],
+      ['7/8/8/8/8/8/8/8 w', /rank 8 has fewer than eight squares/],
+      ['8/8/8/8/8/8/8/8 x', /side to move/],
+      ['8/8/8/8/8/8/8/8 w KX', /castling/],
+      ['8/8/8/8/8/8/8/8 w - e5', /en-passant/],
+      ['8/8/8/8/8/8/8/8 w - - x 1', /move counters/],
+      ['8/8/8/8/8/8/8/8 w - - 0 1 more', /move counters/],
+    ]) assert.match(game.readFen(fen).error ?? '', reason, fen);
+  });
+
+  test('rights without their pieces and an en-passant square without its pawn are dropped', () => {
+    let p = position('r3k3/8/8/8/8/8/8/4K2R w KQkq - 3 9');
+    assert.equal(p.castling, 'Kq');
+    assert.equal(p.halfmove, 3);
+    assert.equal(p.fullmove, 9);
+    assert.equal(position('4k3/8/8/8/8/8/8/4K3 b - e3 0 1').ep, '');
+    assert.equal(position('4k3/8/8/8/4P3/8/8/4K3 b - e3 0 1').ep, 'e3');
+    p = game.startPosition();
+    assert.equal(game.fenOf(p, false), 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1');
+    assert.equal(game.fenOf(p, true), 'rmbqkbmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQKBMR w KQkq - 0 1');
+  });
+
+  test('positions Tovelin cannot play from', () => {
+    for (const [fen, problem] of [
+      ['8/8/8/8/8/8/8/8 w', 'White has no king'],
+      ['4k3/8/8/8/8/8/8/3QK3 w', ''],
+      ['8/8/8/8/8/8/8/4K3 w', 'Black has no king'],
+      ['k6k/8/8/8/8/8/8/4K3 w', 'Black has more than one king'],
+      ['4k3/8/8/8/8/8/8/P3K3 w', 'a pawn stands on a1, a first or last rank'],
+      ['4k3/8/8/8/8/P7/PPPPPPPP/4K3 w', 'White has more than eight pawns'],
+      ['4k2P/8/8/8/8/8/8/4K3 b', 'a pawn stands on h8, a first or last rank'],
+      ['rnbqkbnr/pppppppp/8/8/8/N7/PPPPPPPP/RNBQKBNR w', 'White has more than sixteen pieces'],
+      ['4k3/8/8/8/8/8/QQQQQQQQ/QQQQK3 w', 'White has more pieces than its missing pawns could have become'],
+      ['4k3/8/8/8/8/8/QQQQQQQQ/Q3K3 b', ''],
+      ['4k3/8/8/8/8/8/QQQQQQQQ/QRRRK3 w', 'White has more pieces than its missing pawns could have become'],
+      ['4k3/8/8/8/8/8/8/4R1K1 w', 'Black is in check with White to move'],
+      ['4k3/8/8/8/8/8/8/4R1K1 b', ''],
+    ]) assert.equal(game.positionProblem(position(fen), false), problem, fen);
+    // In knightmate the royal K is checked by a jump, not by a step.
+    assert.equal(game.positionProblem(position('8/8/8/8/8/3k4/8/4K3 b'), true), 'White is in check with Black to move');
+    assert.equal(game.positionProblem(position('8/8/8/8/8/3k4/8/4K3 b'), false), '');
+  });
+});
+
+describe('the counters, rights and keys that draws are judged by', () => {
+  test('moves keep the half-move clock, the move number, the rights and the en-passant square', () => {
+    const play = (p, ...moves) => moves.reduce((q, m) => game.makeMove(q, game.parseMove(m)), p);
+    let p = play(game.startPosition(), 'g1f3', 'g8f6', 'f3g1');
+    assert.equal(game.fenOf(p, false), 'rnbqkb1r/pppppppp/5n2/8/8/8/PPPPPPPP/RNBQKBNR b KQkq - 3 2');
+    p = play(p, 'e7e5');
+    assert.equal(game.fenOf(p, false), 'rnbqkb1r/pppp1ppp/5n2/4p3/8/8/PPPPPPPP/RNBQKBNR w KQkq e6 0 3');
+    p = play(position('r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1'), 'a1a8');
+    assert.equal(p.castling, 'Kk');
+    p = play(p, 'e8g8');
+    assert.equal(p.castling, 'K');
+    assert.equal(p.halfmove, 1);
+  });
+
+  test('repetition keys count an en-passant square only when the capture can be played', () => {
+    const p = position('4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1');
+    assert.equal(p.ep, 'd6');
+    assert.equal(game.repetitionKey(p, ['e5d6', 'e1e2']), '4k3/8/8/3pP3/8/8/8/4K3 w - d6');
+    assert.equal(game.repetitionKey(p, ['e5e6', 'e1e2']), '4k3/8/8/3pP3/8/8/8/4K3 w - -');
+  });
+
+  // Knightmate's verdicts as Fairy-Stockfish's searches give them: a draw
+  // score with the royal pieces alone, a mate found with K and B or K and N.
+  const material = [
+    // [FEN, chess, knightmate]: true where neither side can mate
+    ['4k3/8/8/8/8/8/8/4K3 w', true, true],
+    ['4k3/8/8/8/8/8/8/3BK3 w', true, false],
+    ['4k3/8/8/8/8/8/8/3NK3 w', true, false],
+    ['3bk3/8/8/8/8/8/8/2B1K3 w', true, false],
+    ['2b1k3/8/8/8/8/8/8/2B1K3 w', false, false],
+    ['4k3/8/8/8/8/8/8/B2BK3 w', false, false],
+    ['4k3/8/8/8/8/8/8/B1B1K3 w', true, false],
+    ['4k3/8/8/8/8/8/8/2NNK3 w', false, false],
+    ['3nk3/8/8/8/8/8/8/3NK3 w', false, false],
+    ['4k3/8/8/8/8/8/8/3RK3 w', false, false],
+    ['4k3/8/8/8/8/8/4P3/4K3 w', false, false],
+  ];
+  for (const [fen, chess, knightmate] of material) {
+    test(`insufficient material: ${fen}`, () => {
+      assert.equal(game.insufficientMaterial(position(fen), false), chess, 'chess');
+      assert.equal(game.insufficientMaterial(position(fen), true), knightmate, 'knightmate');
+    });
+  }
+
+  test('the draws by rule, and the order they are judged in', () => {
+    const p = position('4k3/8/8/8/8/8/8/R3K3 w - - 99 80');
+    assert.equal(game.drawByRule(p, ['a', 'b', 'a'], false), '');
+    assert.equal(game.drawByRule(p, ['a', 'b', 'a', 'b', 'a'], false), 'threefold repetition');
+    assert.equal(game.drawByRule({ ...p, halfmove: 100 }, ['a'], false), 'the fifty-move rule');
+    assert.equal(game.drawByRule(position('4k3/8/8/8/8/8/8/4K3 w - - 100 80'), ['a'], true), 'insufficient material');
+  });
+});
+
+describe('moves in words, typed moves and PGN', () => {
+  test('words for each kind of move', () => {
+    for (const [fen, move, san, knightmate, words] of [
+      ['4k3/8/8/8/8/8/8/4K1N1 w', 'g1f3', 'Nf3', false, 'knight to f3'],
+      ['4k3/8/8/3p4/4P3/8/8/4K3 w', 'e4d5', 'exd5', false, 'pawn takes pawn on d5'],
+      ['4k3/8/8/3pP3/8/8/8/4K3 w', 'e5d6', 'exd6', false, 'pawn takes pawn on d6, en passant'],
+      ['3qk3/4P3/8/8/8/8/8/4K3 w', 'e7d8=Q', 'exd8=Q+', false, 'pawn takes queen on d8, becomes a queen, check'],
+      ['4k3/8/8/8/8/8/8/4K2R w', 'e1g1', 'O-O', false, 'castles kingside'],
+      ['r3k3/8/8/8/8/8/8/4K3 b', 'e8c8', 'O-O-O+', false, 'castles queenside, check'],
+      ['6k1/5ppp/8/8/8/8/8/R5K1 w', 'a1a8', 'Ra8#', false, 'rook to a8, checkmate'],
+      ['4k3/8/8/8/8/8/8/4K1N1 w', 'e1f3', 'Kf3', true, 'royal knight to f3'],
+      ['4k3/8/8/8/8/8/8/4K1N1 w', 'g1g2', 'Ng2', true, 'commoner to g2'],
+      ['7k/P7/8/8/8/8/8/K7 w', 'a7a8=N', 'a8=N', true, 'pawn to a8, becomes a commoner'],
+    ]) assert.equal(game.moveInWords(position(fen), game.parseMove(move), san, knightmate), words, move);
+  });
+
+  test('typed moves: SAN, squares, and what is wrong with the rest', () => {
+    const start = game.startPosition();
+    const legal = ['g1f3', 'g1h3', 'b1c3', 'b1a3', 'e2e4', 'e2e3', 'd2d4'];
+    for (const [typed, found] of [
+      ['Nf3', 'g1f3'], ['g1f3', 'g1f3'], ['g1-f3', 'g1f3'], ['e4', 'e2e4'], ['E2E4', 'e2e4'], ['Nc3+', 'b1c3'],
+      ['  d4  ', 'd2d4'],
+    ]) assert.equal(game.moveText(game.findTypedMove(start, typed, legal).move), found, typed);
+    for (const [typed, error] of [['', /Type a move/], ['e5', /not a legal move/], ['Nf4', /not a legal move/],
+                                  ['g1g3', /not a legal move/], ['hello', /not a legal move/]])
+      assert.match(game.findTypedMove(start, typed, legal).error, error, typed);
+    const promoting = position('4k3/P7/8/8/8/8/8/4K3 w');
+    const promotions = ['a7a8=Q', 'a7a8=R', 'a7a8=B', 'a7a8=N'];
+    assert.match(game.findTypedMove(promoting, 'a8', promotions).error, /Say which piece/);
+    assert.match(game.findTypedMove(promoting, 'a7a8', promotions).error, /Say which piece/);
+    assert.equal(game.findTypedMove(promoting, 'a8=R', promotions).move.promotion, 'R');
+    assert.equal(game.findTypedMove(promoting, 'a8Q', promotions).move.promotion, 'Q');
+    assert.equal(game.findTypedMove(promoting, 'a7a8n', promotions).move.promotion, 'N');
+    assert.equal(game.findTypedMove(promoting, 'a8=M', promotions).move.promotion, 'N');
+  });
+
+  test('PGN: the tags, a set-up start with Black to move, knightmate letters, lines of at most 79', () => {
+    const date = new Date(2026, 0, 5);
+    const pgn = game.pgnOf({ variant: 'normal', startFen: '4k3/8/8/8/8/8/8/R3K3 b - - 0 30', user: 'b', date,
+                             sans: ['Kd7', 'Ra7+', 'Kc6'], result: '*' });
+    assert.equal(pgn, '[Event "?"]\n[Site "?"]\n[Date "2026.01.05"]\n[Round "?"]\n' +
+      '[White "Tovelin"]\n[Black "?"]\n[Result "*"]\n[SetUp "1"]\n[FEN "4k3/8/8/8/8/8/8/R3K3 b - - 0 30"]\n\n' +
+      '30... Kd7 31. Ra7+ Kc6 *\n\n');
+    const knightmate = game.pgnOf({ variant: 'knightmate', startFen: '', user: 'w', date,
+                                    sans: ['Nc3', 'Kf6'], result: '1/2-1/2' });
+    assert.ok(knightmate.endsWith('[Result "1/2-1/2"]\n[Variant "knightmate"]\n\n1. Mc3 Kf6 1/2-1/2\n\n'), knightmate);
+    const long = game.pgnOf({ variant: 'normal', startFen: '', user: 'w', date, result: '*',
+                              sans: Array.from({ length: 80 }, (_, i) => ['Nf3', 'Nf6', 'Ng1', 'Ng8'][i % 4]) });
+    const lines = long.split('\n\n')[1].split('\n');
+    assert.ok(lines.length > 1 && lines.every((line) => line.length <= 79));
+    assert.ok(lines.every((line) => !/\d\.$/.test(line)), 'a move number apart from its move');
+    assert.equal(lines.join(' ').split(' ').length, 80 + 40 + 1);
+  });
+});
