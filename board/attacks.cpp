@@ -78,7 +78,11 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
     count_planes counts{east ^ west, east & west, 0, 0, 0};
     const uint64_t kings = sets[white_king];
     side.king_square = kings ? 63 - __builtin_clzll(kings) : 0;  // the highest, as a scan finds it
-    add_pieces(counts, kings, [&](int square) { return royal_reach[square]; });
+    // A side has one K in every game; a set-up with none or more takes the loop.
+    if (kings && !(kings & (kings - 1)))
+        add_reach(counts, royal_reach[side.king_square]);
+    else
+        add_pieces(counts, kings, [&](int square) { return royal_reach[square]; });
     add_pieces(counts, sets[white_knight], [&](int square) { return knight_reach[square]; });
     add_pieces(counts, sets[white_bishop], [&](int square) { return bishop_reach(square, occupied); });
     add_pieces(counts, sets[white_rook], [&](int square) { return rook_reach(square, occupied); });

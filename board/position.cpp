@@ -9,7 +9,7 @@ std::array<uint8_t, 64> castle_mask;
 std::array<uint32_t, 768> zobrist;
 std::array<move_entry, move_stack_size> move_stack;
 int move_sp;
-std::array<uint8_t, undo_stack_size> undo_stack;
+std::array<undo_record, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
 uint32_t board_key;
@@ -18,16 +18,6 @@ int32_t board_value;
 std::array<uint64_t, code_count> piece_squares;
 
 namespace {
-
-uint8_t* position_bytes() { return reinterpret_cast<uint8_t*>(&position); }
-
-// The board key and value before each move, by the undo byte that opens
-// its record.
-struct board_sums {
-    uint32_t key;
-    int32_t value;
-};
-std::array<board_sums, undo_stack_size> sums_before;
 
 // Copies of the keys and the square values with a row of zeros for the
 // empty square, so that a move updates both sums without a test; each
@@ -38,6 +28,7 @@ struct square_sum {
 };
 std::array<std::array<square_sum, square_count>, code_count> square_sums;
 
+// A square's code replaced, the sums and sets with it.
 inline void put_piece(int square, int code)
 {
     const int old = board[square];
@@ -49,94 +40,92 @@ inline void put_piece(int square, int code)
     board[square] = static_cast<uint8_t>(code);
 }
 
-// The undo record of a move: the opening byte, then the old value and the
-// location of every byte the move changes, which unmake_move writes back
-// from the top down.
-inline void push_undo(uint8_t*& top, unsigned value, unsigned location)
+// The same when taking back, where the record restores the sums.
+inline void restore_square(int square, int code)
 {
-    top[0] = static_cast<uint8_t>(value);
-    top[1] = static_cast<uint8_t>(location);
-    top += 2;
+    const uint64_t bit = uint64_t{1} << square;
+    piece_squares[board[square]] ^= bit;
+    piece_squares[code] ^= bit;
+    board[square] = static_cast<uint8_t>(code);
 }
 
-// Every move's record opens with the sums before it, and every move ends
-// the en-passant right of the one before.
-inline uint8_t* open_undo_record()
+inline void record_extra(undo_record& record, int square)
 {
-    sums_before[undo_sp] = {board_key, board_value};
-    uint8_t* top = undo_stack.data() + undo_sp;
-    *top++ = undo_record_start;
-    if (position.ep_square) {
-        push_undo(top, position.ep_square, ep_square_location);
-        position.ep_square = 0;
-    }
-    return top;
-}
-
-// The rights that a move from or to these squares takes away.
-inline void clear_castle_rights(uint8_t*& top, unsigned from, unsigned to)
-{
-    const unsigned mask = castle_mask[from] | castle_mask[to];
-    if (position.castle_flags & mask) {
-        push_undo(top, position.castle_flags, castle_flags_location);
-        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~mask);
-    }
+    const int i = record.kind - 1;
+    record.extra_square[i] = static_cast<uint8_t>(square);
+    record.extra_code[i] = board[square];
+    ++record.kind;
 }
 
 // What a castling, a promotion, an en-passant capture or a double step does
-// besides moving its piece: the rook's plain move (its record and its rights
-// before the king's), the pawn turned into its new piece where it stands,
-// the pawn taken, the new en-passant right.
-// It hands back the record's new top, so that the plain path keeps its own
-// in a register.
-[[gnu::noinline]] uint8_t* make_special_part(unsigned move, uint8_t* top)
+// besides moving its piece: the rook's plain move and the rights it takes,
+// the pawn turned into its new piece where it stands, the pawn taken, the
+// new en-passant right.
+inline void make_special_part(unsigned move, undo_record& record)
 {
     const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
     const int piece = board[from];
     if (piece == white_king || piece == black_king) {
         const unsigned rook_move = castling_rook_move(static_cast<unsigned>(to));
         const int rook_from = static_cast<int>(move_from(rook_move)), rook_to = static_cast<int>(move_to(rook_move));
-        push_undo(top, board[rook_to], static_cast<unsigned>(rook_to));
-        push_undo(top, board[rook_from], static_cast<unsigned>(rook_from));
+        record.kind = 1;
+        record_extra(record, rook_to);
+        record_extra(record, rook_from);
         put_piece(rook_to, board[rook_from]);
         put_piece(rook_from, empty_square);
-        clear_castle_rights(top, static_cast<unsigned>(rook_from), static_cast<unsigned>(rook_to));
+        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[rook_from] | castle_mask[rook_to]));
     } else if (on_last_rank(to)) {
         // The new piece is of the pawn's colour: queen to knight, by the move's field.
-        push_undo(top, static_cast<unsigned>(piece), static_cast<unsigned>(from));
+        record.kind = 1;
         put_piece(from, piece - white_pawn + white_queen + static_cast<int>(move_promotion(move)));
     } else if (file_of(to) != file_of(from)) {
         const int victim = square_at(file_of(to), rank_of(from));
-        push_undo(top, board[victim], static_cast<unsigned>(victim));
+        record.kind = 1;
+        record_extra(record, victim);
         put_piece(victim, empty_square);
     } else {
-        push_undo(top, 0, ep_square_location);
         position.ep_square = static_cast<uint8_t>(to);
     }
-    return top;
 }
 
-}  // namespace
+[[gnu::noinline]] void unmake_special_part(const undo_record& record)
+{
+    restore_square(record.to, record.victim);
+    restore_square(record.from, record.piece);
+    for (int i = record.kind - 2; i >= 0; --i)
+        restore_square(record.extra_square[i], record.extra_code[i]);
+}
+
+// The record's opening: the sums and state before the move, its squares'
+// codes. Every move ends the en-passant right of the one before.
+inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim)
+{
+    undo_record& record = undo_stack[undo_sp++];
+    record.key = board_key;
+    record.value = board_value;
+    // Byte by byte: the bytes were stored one by one, and a wider load of
+    // them would wait for the stores to drain.
+    record.state[0] = position.castle_flags;
+    record.state[1] = position.ep_square;
+    record.state[2] = position.irreversible_ply;
+    record.from = static_cast<uint8_t>(from);
+    record.to = static_cast<uint8_t>(to);
+    record.piece = static_cast<uint8_t>(piece);
+    record.victim = static_cast<uint8_t>(victim);
+    record.kind = 0;
+    position.ep_square = 0;
+    return record;
+}
 
 // One piece from one square to another, perhaps capturing, with the sums
 // and sets updated in one go: every move, after its special part if any.
-void make_move(unsigned move)
+inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
 {
-    const unsigned to = move_to(move);
-    const unsigned from = move_from(move);
-    uint8_t* top = open_undo_record();
-    if (move & special_bit)
-        top = make_special_part(move, top);
-    const unsigned piece = board[from], victim = board[to];
     ++ply;
     // A promoted pawn has become its piece by now, so a promotion that
     // captures nothing leaves the irreversible ply where it was.
-    if (victim || piece == white_pawn || piece == black_pawn) {
-        push_undo(top, position.irreversible_ply, irreversible_ply_location);
+    if (victim || piece == white_pawn || piece == black_pawn)
         position.irreversible_ply = static_cast<uint8_t>(ply);
-    }
-    push_undo(top, victim, to);
-    push_undo(top, piece, from);
     const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
                      &taken = square_sums[victim][to];
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
@@ -147,28 +136,52 @@ void make_move(unsigned move)
     piece_squares[piece] ^= from_bit | to_bit;
     board[to] = static_cast<uint8_t>(piece);
     board[from] = empty_square;
-    clear_castle_rights(top, from, to);
-    undo_sp = static_cast<int>(top - undo_stack.data());
+    position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
+}
+
+// Apart, so that the plain moves' path saves no registers for it.
+[[gnu::noinline]] void make_special_move(unsigned move)
+{
+    const unsigned to = move_to(move), from = move_from(move);
+    const unsigned victim = board[to];
+    undo_record& record = open_record(from, to, board[from], victim);
+    make_special_part(move, record);
+    move_piece(from, to, board[from], victim);
+}
+
+}  // namespace
+
+void make_move(unsigned move)
+{
+    if (move & special_bit) {
+        make_special_move(move);
+        return;
+    }
+    const unsigned to = move_to(move), from = move_from(move);
+    const unsigned victim = board[to];
+    open_record(from, to, board[from], victim);
+    move_piece(from, to, board[from], victim);
 }
 
 void unmake_move()
 {
-    uint8_t* const bytes = position_bytes();
-    const uint8_t* top = undo_stack.data() + undo_sp;
-    // Location bytes are below 128; the record's opening 255 reads as -1.
-    while (static_cast<int8_t>(top[-1]) >= 0) {
-        top -= 2;
-        const unsigned location = top[1];
-        if (location < square_count) {
-            const uint64_t bit = uint64_t{1} << location;
-            piece_squares[bytes[location]] ^= bit;
-            piece_squares[top[0]] ^= bit;
-        }
-        bytes[location] = top[0];
+    const undo_record& record = undo_stack[--undo_sp];
+    if (record.kind) {
+        unmake_special_part(record);
+    } else {
+        const unsigned from = record.from, to = record.to, piece = record.piece, victim = record.victim;
+        const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+        piece_squares[victim] ^= to_bit;
+        piece_squares[empty_square] ^= from_bit;
+        piece_squares[piece] ^= from_bit | to_bit;
+        board[to] = static_cast<uint8_t>(victim);
+        board[from] = static_cast<uint8_t>(piece);
     }
-    undo_sp = static_cast<int>(top - undo_stack.data()) - 1;
-    board_key = sums_before[undo_sp].key;
-    board_value = sums_before[undo_sp].value;
+    position.castle_flags = record.state[0];
+    position.ep_square = record.state[1];
+    position.irreversible_ply = record.state[2];
+    board_key = record.key;
+    board_value = record.value;
     --ply;
 }
 

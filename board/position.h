@@ -21,8 +21,8 @@ constexpr const char piece_letters[] = "-KQRBNPkqrbnp";
 constexpr int code_count = 13;  // the empty square and the twelve pieces
 constexpr bool is_white_piece(int code) { return code != 0 && code < 7; }
 
-// The position record: the three state bytes follow the board so that an
-// undo record can name any of the 67 bytes by one location number.
+// The position record: the board, then the three state bytes, which an
+// undo record copies in one go.
 struct position_record {
     uint8_t board[64];
     uint8_t castle_flags;      // 1 white short, 2 white long, 4 black short, 8 black long
@@ -30,9 +30,6 @@ struct position_record {
     uint8_t irreversible_ply;  // low 8 bits of the ply of the last capture or pawn move
 };
 static_assert(sizeof(position_record) == 67);
-constexpr int castle_flags_location = 64;
-constexpr int ep_square_location = 65;
-constexpr int irreversible_ply_location = 66;
 
 // Move word: to (bits 0-5), from (6-11), special (12), promotion piece (13-14).
 constexpr unsigned special_bit = 0x1000;
@@ -54,10 +51,25 @@ constexpr int max_quiescence_plies = 64;  // captures, promotions and castlings 
 constexpr int hash_history_size = game_ply_limit + max_line_plies + 8;
 constexpr int max_position_moves = 328;  // more than any position can generate
 constexpr int move_stack_size = (max_line_plies + 8) * max_position_moves;
-constexpr int max_undo_record = 15;
-constexpr int undo_game_room = game_ply_limit * max_undo_record;
-constexpr int undo_stack_size = undo_game_room + (max_line_plies + 8) * max_undo_record;
-constexpr uint8_t undo_record_start = 255;
+// One record per move made, of everything the move changes, so that
+// taking it back copies instead of replaying: the sums and the state bytes
+// before it, the two squares' codes, and for a special move the squares
+// besides (the rook's two, the pawn taken en passant).
+struct undo_record {
+    uint32_t key;   // board_key before the move
+    int32_t value;  // board_value before the move
+    uint8_t from, to;
+    uint8_t piece, victim;  // what stood on from and on to; a promotion's pawn
+    uint8_t state[3];       // castle_flags, ep_square, irreversible_ply
+    // 0 when the moved piece stands on `to` and nothing else changed on
+    // the board (a double step too); else 1 + the number of extra squares:
+    // 1 a promotion, 2 an en-passant capture, 3 a castling.
+    uint8_t kind;
+    uint8_t extra_square[2], extra_code[2];
+};
+static_assert(sizeof(undo_record) == 20);
+constexpr int undo_game_room = game_ply_limit;
+constexpr int undo_stack_size = undo_game_room + max_line_plies + 8;
 
 // The rules in force: 0 normal chess, 1 knightmate, where the K jumps like
 // a knight and the N steps like a king. Set by set_variant (board/variant.h)
@@ -76,8 +88,8 @@ extern std::array<uint32_t, 768> zobrist;  // index (code - 1) * 64 + square
 
 extern std::array<move_entry, move_stack_size> move_stack;
 extern int move_sp;  // next free entry of move_stack
-extern std::array<uint8_t, undo_stack_size> undo_stack;
-extern int undo_sp;  // next free byte of undo_stack
+extern std::array<undo_record, undo_stack_size> undo_stack;
+extern int undo_sp;  // next free record of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
 
 void make_move(unsigned move);
@@ -87,7 +99,7 @@ uint32_t compute_hash();
 // A move of the game itself, as the prompt's and the computer's moves are:
 // whether the game has room for one more, and making it with its key kept
 // for the repetition scan.
-inline bool game_has_room() { return ply < game_ply_limit && undo_sp + max_undo_record <= undo_game_room; }
+inline bool game_has_room() { return ply < game_ply_limit && undo_sp < undo_game_room; }
 void make_game_move(unsigned move);
 
 constexpr bool on_last_rank(int square) { return rank_of(square) == 0 || rank_of(square) == 7; }

@@ -135,21 +135,17 @@ struct pawn_memo {
 constexpr int pawn_memo_bits = 12;
 std::array<pawn_memo, 1 << pawn_memo_bits> pawn_memos;
 
-// Out of line: most evaluations find their slot filled.
-[[gnu::noinline]] void fill_pawn_memo(pawn_memo& memo, uint64_t white_pawns, uint64_t black_pawns)
+void fill_pawn_memo(pawn_memo& memo, uint64_t white_pawns, uint64_t black_pawns)
 {
     memo = {white_pawns, black_pawns,
             pawn_structure_penalty(black_pawns, white_pawns) - pawn_structure_penalty(white_pawns, black_pawns),
             static_cast<uint8_t>(files_of(white_pawns)), static_cast<uint8_t>(files_of(black_pawns))};
 }
 
-const pawn_memo& pawn_terms(uint64_t white_pawns, uint64_t black_pawns)
+pawn_memo& pawn_slot(uint64_t white_pawns, uint64_t black_pawns)
 {
     const uint64_t mix = (white_pawns ^ (black_pawns * 0x9E3779B97F4A7C15)) * 0xD6E8FEB86659FD93;
-    pawn_memo& memo = pawn_memos[mix >> (64 - pawn_memo_bits)];
-    if (memo.white != white_pawns || memo.black != black_pawns)
-        fill_pawn_memo(memo, white_pawns, black_pawns);
-    return memo;
+    return pawn_memos[mix >> (64 - pawn_memo_bits)];
 }
 
 // A rook on a file without a pawn of its own side earns the half-open
@@ -163,9 +159,11 @@ int rook_files(uint64_t rooks, uint64_t own_open, uint64_t other_open)
 
 }  // namespace
 
-int evaluate_from(int score, uint32_t key)
+namespace {
+
+// Everything after the pawn terms' slot is found.
+inline int evaluate_with(int score, uint32_t key, const pawn_memo& pawns)
 {
-    const pawn_memo& pawns = pawn_terms(piece_squares[white_pawn], piece_squares[black_pawn]);
     score += pawns.score;
     const uint64_t white_open = ~file_squares[pawns.white_files], black_open = ~file_squares[pawns.black_files];
     score += rook_files(piece_squares[white_rook], white_open, black_open) -
@@ -176,6 +174,25 @@ int evaluate_from(int score, uint32_t key)
     return score;
 }
 
+// Out of line, and finishing the evaluation itself, so that the many
+// evaluations that find their slot filled keep everything in scratch
+// registers.
+[[gnu::noinline]] int evaluate_filling(int score, uint32_t key, pawn_memo& memo)
+{
+    fill_pawn_memo(memo, piece_squares[white_pawn], piece_squares[black_pawn]);
+    return evaluate_with(score, key, memo);
+}
+
+}  // namespace
+
+int evaluate_from(int score, uint32_t key)
+{
+    const uint64_t white_pawns = piece_squares[white_pawn], black_pawns = piece_squares[black_pawn];
+    pawn_memo& memo = pawn_slot(white_pawns, black_pawns);
+    if (memo.white != white_pawns || memo.black != black_pawns)
+        return evaluate_filling(score, key, memo);
+    return evaluate_with(score, key, memo);
+}
 
 // For the tests alone.
 int evaluate(uint32_t key) { return evaluate_from(sum_board_value(), key); }

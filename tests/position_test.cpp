@@ -8,9 +8,17 @@
 
 namespace {
 
-std::vector<int> undo_record()
+// The top record's fields but the sums: from, to, piece, victim, the three
+// state bytes before the move, kind, then each extra square and its code.
+std::vector<int> top_record()
 {
-    return std::vector<int>(undo_stack.begin(), undo_stack.begin() + undo_sp);
+    const undo_record& r = undo_stack[undo_sp - 1];
+    std::vector<int> fields = {r.from, r.to, r.piece, r.victim, r.state[0], r.state[1], r.state[2], r.kind};
+    for (int i = 0; i + 1 < r.kind; ++i) {
+        fields.push_back(r.extra_square[i]);
+        fields.push_back(r.extra_code[i]);
+    }
+    return fields;
 }
 
 constexpr const char* castling_fen = "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -";
@@ -64,12 +72,16 @@ TEST(MakeUnmake, RestoresEveryByteAndPly)
         ASSERT_NO_FATAL_FAILURE(set_up(c.fen));
         const auto before = position_bytes();
         const int32_t ply_before = ply;
+        const uint32_t key_before = board_key;
+        const int32_t value_before = board_value;
 
         make_move(c.move);
         EXPECT_EQ(ply, ply_before + 1);
         EXPECT_EQ(board[move_to(c.move)], c.on_to);
         EXPECT_EQ(board[move_from(c.move)], empty_square);
-        EXPECT_EQ(undo_stack[0], undo_record_start);
+        EXPECT_EQ(undo_sp, 1);  // one record, whatever the move
+        EXPECT_EQ(undo_stack[0].key, key_before);
+        EXPECT_EQ(undo_stack[0].value, value_before);
 
         unmake_move();
         EXPECT_EQ(position_bytes(), before);
@@ -136,8 +148,11 @@ TEST(MakeUnmake, CastlingWithEnPassantSquareLeavesTheDescribedRecord)
     ASSERT_EQ(position.ep_square, 36);
 
     make_move(white_short_castle);
-    const std::vector<int> expected = {255, 36, 65, 0, 40, 3, 56, 15, 64, 0, 48, 1, 32, 14, 64};
-    EXPECT_EQ(undo_record(), expected);
+    // The rook's squares after the king's, with both rights and the
+    // en-passant square as they were.
+    const std::vector<int> expected = {32, 48, white_king, empty_square, 15, 36, 0, 3, 40, empty_square, 56, white_rook};
+    EXPECT_EQ(top_record(), expected);
+    EXPECT_EQ(undo_sp, 1);
     EXPECT_EQ(position.castle_flags, 12);
     EXPECT_EQ(position.ep_square, 0);
     EXPECT_EQ(board[40], white_rook);
@@ -161,8 +176,9 @@ TEST(MakeUnmake, BlackLongCastlingIsOneRecord)
     EXPECT_EQ(position.castle_flags, 0);
     EXPECT_EQ(ply, 2);
     // The rook's move and the king's share the one record opened at the base.
-    const std::vector<int> expected = {255, 0, 31, 9, 7, 12, 64, 0, 23, 7, 39, 4, 64};
-    EXPECT_EQ(undo_record(), expected);
+    const std::vector<int> expected = {39, 23, black_king, empty_square, 12, 0, 1, 3, 31, empty_square, 7, black_rook};
+    EXPECT_EQ(top_record(), expected);
+    EXPECT_EQ(undo_sp, 1);
 
     unmake_move();
     EXPECT_EQ(position_bytes(), before);
@@ -203,8 +219,8 @@ TEST(MakeUnmake, QuietMoveRecordsOnlyItsTwoSquares)
 {
     ASSERT_NO_FATAL_FAILURE(set_up("r3k2r/8/8/8/8/8/1B6/R3K2R w KQkq -"));
     make_move(word("b2c3"));
-    const std::vector<int> expected = {255, 0, square("c3"), white_bishop, square("b2")};
-    EXPECT_EQ(undo_record(), expected);
+    const std::vector<int> expected = {square("b2"), square("c3"), white_bishop, empty_square, 15, 0, 0, 0};
+    EXPECT_EQ(top_record(), expected);
 }
 
 TEST(MakeUnmake, EnPassantSquareSetOnlyBySpecialDoubleStep)

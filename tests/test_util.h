@@ -52,7 +52,8 @@ struct game_state {
 inline game_state current_state()
 {
     return {position_bytes(), ply, move_sp, undo_sp,
-            std::vector<uint8_t>(undo_stack.begin(), undo_stack.begin() + undo_sp),
+            std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(undo_stack.data()),
+                                 reinterpret_cast<const uint8_t*>(undo_stack.data() + undo_sp)),
             std::vector<uint32_t>(hash_history.begin(), hash_history.begin() + ply + 1)};
 }
 
