@@ -189,12 +189,11 @@ void position_command(std::string_view line)
             say("illegal move", text);
             return;
         }
-        if (ply >= game_ply_limit || undo_sp + max_undo_record > undo_game_room) {
+        if (!game_has_room()) {
             say("game too long, not made", text);
             return;
         }
-        make_move(move);
-        hash_history[ply] = compute_hash();
+        make_game_move(move);
     }
 }
 
