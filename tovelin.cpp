@@ -16,7 +16,7 @@ constexpr const char* usage_text =
     "\n"
     "Tovelin plays chess and knightmate on standard input and output: a person\n"
     "types moves and commands at its prompt \"tovelin> \" (\"help\" lists them), a\n"
-    "GUI speaks the xboard protocol to it (after \"xboard\").\n"
+    "GUI speaks the xboard protocol (after \"xboard\") or UCI (after \"uci\").\n"
     "\n"
     "  -book      play from the opening book, book.txt in the working directory,\n"
     "             read at every new game of normal chess; the last argument decides\n"
