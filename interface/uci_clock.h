@@ -11,6 +11,11 @@ struct move_limits {
 
 // What is held back of the mover's clock for the move's way to the GUI.
 constexpr int64_t transfer_margin_ms = 50;
+// What each move costs the clock beyond the search: reading, answering and
+// the GUI's own round trip, which an adapter between the two lengthens (about
+// 50 ms a move, seen through polyglot on a loaded machine). Held back for
+// every move still to play before the time comes back.
+constexpr int64_t move_overhead_ms = 60;
 // The moves a game without a control count is taken to have left.
 constexpr int32_t assumed_moves_to_go = 30;
 // A count beyond this is read as this one.

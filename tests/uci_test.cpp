@@ -20,19 +20,22 @@ TEST(UciClock, LimitsStayWithinTheMoversTime)
         int64_t soft, hard;
     };
     const clock_case cases[] = {
-        // Sudden death: a thirtieth of what is usable, halved for the soft limit.
-        {60000, 0, 0, 999, 5994},
-        // The increment is spent as it comes back.
-        {60000, 1000, 0, 1499, 8994},
+        // Sudden death: a thirtieth of what is usable once thirty moves'
+        // overheads are kept back, halved for the soft limit.
+        {60000, 0, 0, 969, 5814},
+        // An increment that pays each move's overhead keeps back only one.
+        {60000, 1000, 0, 1498, 8988},
         // Forty moves in 30 s, at the start and on the control's last move.
-        {30000, 0, 40, 374, 2244},
-        {2000, 0, 1, 975, 1560},
-        {2000, 0, 2, 487, 650},
-        // Little left: a third of it at most, less the margin.
-        {300, 1000, 0, 83, 83},
-        {100, 0, 0, 1, 6},
+        {30000, 0, 40, 344, 2064},
+        {2000, 0, 1, 945, 1512},
+        {2000, 0, 2, 457, 610},
+        // The last moves of a control keep their overheads: five to go in 0.6 s.
+        {600, 0, 5, 25, 83},
+        // Little left: a third of it at most, less the margin and overheads.
+        {300, 1000, 0, 63, 63},
+        {100, 0, 0, 0, 0},
         // A count past forty reads as forty; no time and a clock below zero give nothing.
-        {30000, 0, 100, 374, 2244},
+        {30000, 0, 100, 344, 2064},
         {0, 0, 0, 0, 0},
         {-500, 2000, 0, 0, 0},
     };
@@ -93,13 +96,13 @@ TEST(UciGo, ClockLimitsHoldInTheSearch)
         std::string line;
         int64_t earliest, latest;  // stepped milliseconds
     };
-    const move_limits white = clock_limits(1000, 0, 0), black = clock_limits(3000, 100, 5);
+    const move_limits white = clock_limits(3000, 0, 0), black = clock_limits(3000, 100, 5);
     const go_case cases[] = {
         // movetime is searched to its end and no further.
         {middlegame, "go movetime 40", 40, 42},
         // Under a clock the search stops after an iteration past the soft
         // limit, or at the hard stop.
-        {middlegame, "go wtime 1000 btime 50000", white.soft, white.hard + 2},
+        {middlegame, "go wtime 3000 btime 50000", white.soft, white.hard + 2},
         {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 b - -",
          "go wtime 1 btime 3000 winc 0 binc 100 movestogo 5", black.soft, black.hard + 2},
     };
