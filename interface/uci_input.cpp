@@ -9,14 +9,13 @@
 #include <cstring>
 
 #include "board/text.h"
+#include "notation/lines.h"
 
 namespace {
 
-// The line being read, as read_line keeps one: a NUL ends its text, a CR
-// before the newline is dropped, characters past the room are dropped.
+// The line being read, by read_line's rules.
 std::array<char, uci_line_size> partial;
-int partial_length;
-bool partial_ended, partial_cr_last;
+line_state partial_line;
 
 std::array<std::array<char, uci_line_size>, kept_line_count> kept;
 std::array<int, kept_line_count> kept_length;
@@ -30,30 +29,13 @@ bool ended;
 constexpr int error_limit = 100;  // read errors in a row that end the input
 
 // Adds one character; true when it completed the line.
-bool take_char(int c)
-{
-    if (c == '\n') {
-        if (partial_cr_last)
-            --partial_length;
-        partial_cr_last = false;
-        return true;
-    }
-    if (c == '\0')
-        partial_ended = true;
-    partial_cr_last = false;
-    if (!partial_ended && partial_length < uci_line_size - 1) {
-        partial[partial_length++] = static_cast<char>(c);
-        partial_cr_last = c == '\r';
-    }
-    return false;
-}
+bool take_char(int c) { return add_line_char(partial_line, partial.data(), uci_line_size, c); }
 
 std::string_view take_partial(std::array<char, uci_line_size>& into)
 {
-    const int length = partial_length;
+    const int length = partial_line.count;
     std::memcpy(into.data(), partial.data(), static_cast<size_t>(length));
-    partial_length = 0;
-    partial_ended = partial_cr_last = false;
+    partial_line = {};
     return {into.data(), static_cast<size_t>(length)};
 }
 
@@ -145,8 +127,7 @@ bool input_ended() { return ended; }
 
 void reset_uci_input()
 {
-    partial_length = 0;
-    partial_ended = partial_cr_last = false;
+    partial_line = {};
     kept_first = kept_count = 0;
     ended = false;
 }

@@ -3,11 +3,30 @@
 #include <cerrno>
 #include <cstring>
 
+bool add_line_char(line_state& line, char* buffer, int size, int c)
+{
+    if (c == '\n') {
+        // Text lines from a system that ends them with CR LF; a CR kept
+        // at the cut, with more text after it, stays.
+        if (line.kept_cr_last)
+            --line.count;
+        line.kept_cr_last = false;
+        return true;
+    }
+    if (c == '\0')
+        line.ended = true;
+    line.kept_cr_last = false;
+    if (!line.ended && line.count < size - 1) {
+        buffer[line.count++] = static_cast<char>(c);
+        line.kept_cr_last = c == '\r';
+    }
+    return false;
+}
+
 int read_line(char* buffer, std::FILE* stream, int error_limit)
 {
-    int count = 0, errors = 0;
-    bool ended = false;  // a NUL ends the text of the line
-    bool kept_cr_last = false;  // the character just read was a CR, and it was kept
+    line_state line;
+    int errors = 0;
     for (;;) {
         errno = 0;
         const int c = std::getc(stream);
@@ -21,21 +40,9 @@ int read_line(char* buffer, std::FILE* stream, int error_limit)
             continue;
         }
         errors = 0;
-        if (c == '\n') {
-            // Text lines from a system that ends them with CR LF; a CR kept
-            // at the cut, with more text after it, stays.
-            if (kept_cr_last)
-                --count;
+        if (add_line_char(line, buffer, line_size, c))
             break;
-        }
-        if (c == '\0')
-            ended = true;
-        kept_cr_last = false;
-        if (!ended && count < line_size - 1) {
-            buffer[count++] = static_cast<char>(c);
-            kept_cr_last = c == '\r';
-        }
     }
-    buffer[count] = '\0';
-    return count;
+    buffer[line.count] = '\0';
+    return line.count;
 }
