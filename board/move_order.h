@@ -23,20 +23,20 @@ void sort_moves(int first, int last);  // entries [first, last) of move_stack
 void lift_best_move(int first, int last);
 
 // Makes `move` when it leaves its mover's K unattacked and says whether it
-// did; on true the attack sets describe the position after the move.
+// did; on true the attack blocks describe the position after the move.
 inline bool make_if_legal(unsigned move)
 {
     make_move(move);
-    compute_attack_counts();
+    update_attack_counts();
     if (!mover_in_check())
         return true;
     unmake_move();
     return false;
 }
 
-// The same for a move into a node that generates but does not evaluate:
-// the legality straight from the piece sets, then only what generation and
-// the check test read (compute_enemy_reach).
+// The same for a tree that reads no counts: the legality straight from the
+// piece sets, then only what generation and the check test read
+// (compute_enemy_reach).
 inline bool make_if_legal_to_generate(unsigned move)
 {
     make_move(move);
@@ -52,10 +52,7 @@ inline bool make_if_legal_to_generate(unsigned move)
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
 // by one and the rest of the list is sorted only when more are needed.
-// On true the attack tables describe the position after the move, in full
-// or, with `to_generate`, as far as compute_enemy_reach makes them.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
-template <bool to_generate = false>
 inline bool make_next_move(int mark, int& picked, unsigned& move)
 {
     while (move_sp > mark) {
@@ -65,7 +62,7 @@ inline bool make_next_move(int mark, int& picked, unsigned& move)
             sort_moves(mark, move_sp);
         ++picked;
         move = move_stack[--move_sp].move;
-        if (to_generate ? make_if_legal_to_generate(move) : make_if_legal(move))
+        if (make_if_legal(move))
             return true;
     }
     return false;
@@ -116,5 +113,5 @@ inline move_picker start_picking(unsigned hint, bool children_quiesce)
 }
 
 // After the first capture, tried or found illegal: the rest of the list,
-// every move but that one, from the node's own attack state.
+// every move but that one.
 void make_rest_of_list(const move_picker& picker);

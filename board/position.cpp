@@ -1,5 +1,6 @@
 #include "board/position.h"
 
+#include "board/attacks.h"
 #include "board/castling.h"
 #include "board/scan.h"
 
@@ -114,6 +115,7 @@ inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsi
     record.victim = static_cast<uint8_t>(victim);
     record.kind = 0;
     position.ep_square = 0;
+    attack_stack[static_cast<size_t>(undo_sp)].counted = false;  // a new position at this level
     return record;
 }
 
@@ -231,6 +233,7 @@ void sync_board_value()
 
 void sync_piece_squares()
 {
+    current_attacks().counted = false;  // the board may have changed under them
     piece_squares.fill(0);
     for (int square = 0; square < square_count; ++square)
         piece_squares[board[square]] |= uint64_t{1} << square;

@@ -59,8 +59,8 @@ static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.blac
 // when either side has one.
 int square_control()
 {
-    const uint64_t* const white = white_block.count_bits;
-    const uint64_t* const black = black_block.count_bits;
+    const uint64_t* const white = white_block().count_bits;
+    const uint64_t* const black = black_block().count_bits;
     uint64_t white_more = white[0] & ~black[0], differ = white[0] ^ black[0];
     auto compare_plane = [&](int i) {
         const uint64_t apart = white[i] ^ black[i];
