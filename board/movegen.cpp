@@ -1,5 +1,7 @@
 #include "board/movegen.h"
 
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/castling.h"
 #include "board/geometry.h"
@@ -36,18 +38,15 @@ struct move_writer {
 
     void write(unsigned move, unsigned score)
     {
-        if (keep_all || score >= minimum) {
-            out->move = static_cast<uint16_t>(move);
-            out->score = static_cast<uint16_t>(score | history[move & 4095]);
-            ++out;
-        }
+        if (keep_all || score >= minimum)
+            write_always(move, score);
     }
     // Promotions and castlings get in at the quiet score whatever the minimum.
+    // The entry is written whole, in one store.
     void write_always(unsigned move, unsigned score)
     {
-        out->move = static_cast<uint16_t>(move);
-        out->score = static_cast<uint16_t>(score | history[move & 4095]);
-        ++out;
+        const uint32_t scored_move = (score | history[move & 4095]) << 16 | (move & 0xFFFF);
+        *out++ = std::bit_cast<move_entry>(scored_move);
     }
     // The scoring every ordinary move goes through: the mover's value comes
     // off when the opponent attacks the destination.
