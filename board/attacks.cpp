@@ -169,17 +169,19 @@ inline uint64_t piece_reach(unsigned code, int square, uint64_t occupied)
     return rules.leaper_reach[code][square];
 }
 
-// The sliders of `sliders` whose lines crossed a changed square: the
-// part of their reach along those lines, by `line_reach`, before and after.
-template <typename reach_along>
-inline void shift_lines(uint64_t* planes, uint64_t sliders, uint64_t occupied_before, uint64_t occupied,
-                        reach_along line_reach)
+// The sliders of `sliders` whose lines crossed a changed square: the part
+// of their reach along those lines, by `line_reach`, before and after, on
+// the planes of the mover's side (planes[0]) or the other's (planes[1]).
+template <bool white_moved, typename reach_along>
+inline void shift_lines(uint64_t* const (&planes)[2], uint64_t sliders, uint64_t occupied_before,
+                        uint64_t occupied, reach_along line_reach)
 {
     for (; sliders; sliders &= sliders - 1) {
         const int square = lowest_square(sliders);
+        uint64_t* const side = planes[is_white_piece(board[square]) != white_moved];
         const uint64_t old_reach = line_reach(square, occupied_before), new_reach = line_reach(square, occupied);
-        add_squares(planes, new_reach & ~old_reach);
-        take_squares(planes, old_reach & ~new_reach);
+        add_squares(side, new_reach & ~old_reach);
+        take_squares(side, old_reach & ~new_reach);
     }
 }
 
@@ -228,20 +230,16 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
     }
 
     // The mover and the victim stand on the changed squares, so they are not among these.
-    const uint64_t* const own = piece_squares.data() + (white_moved ? 0 : black_offset);
-    const uint64_t* const enemy = piece_squares.data() + (white_moved ? black_offset : 0);
+    const uint64_t queens = piece_squares[white_queen] | piece_squares[black_queen];
     const uint64_t changed = ~(from_bit | to_bit);
-    const uint64_t own_straight = straight & changed & (own[white_rook] | own[white_queen]);
-    const uint64_t own_diagonal = diagonal & changed & (own[white_bishop] | own[white_queen]);
-    const uint64_t enemy_straight = straight & changed & (enemy[white_rook] | enemy[white_queen]);
-    const uint64_t enemy_diagonal = diagonal & changed & (enemy[white_bishop] | enemy[white_queen]);
-    if (own_straight | own_diagonal | enemy_straight | enemy_diagonal) {
+    straight &= changed & (piece_squares[white_rook] | piece_squares[black_rook] | queens);
+    diagonal &= changed & (piece_squares[white_bishop] | piece_squares[black_bishop] | queens);
+    if (straight | diagonal) {
+        uint64_t* const planes[2] = {mover, other};
         const auto rook_lines = [](int square, uint64_t occupancy) { return rook_reach(square, occupancy); };
         const auto bishop_lines = [](int square, uint64_t occupancy) { return bishop_reach(square, occupancy); };
-        shift_lines(mover, own_straight, occupied_before, occupied, rook_lines);
-        shift_lines(mover, own_diagonal, occupied_before, occupied, bishop_lines);
-        shift_lines(other, enemy_straight, occupied_before, occupied, rook_lines);
-        shift_lines(other, enemy_diagonal, occupied_before, occupied, bishop_lines);
+        shift_lines<white_moved>(planes, straight, occupied_before, occupied, rook_lines);
+        shift_lines<white_moved>(planes, diagonal, occupied_before, occupied, bishop_lines);
     }
 
     after.side[0].attacked = union_of_planes(after.side[0].count_bits);
