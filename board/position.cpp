@@ -138,7 +138,8 @@ inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned vict
     piece_squares[piece] ^= from_bit | to_bit;
     board[to] = static_cast<uint8_t>(piece);
     board[from] = empty_square;
-    position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
+    if (position.castle_flags)  // most positions of a search have no rights left
+        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
 }
 
 // Apart, so that the plain moves' path saves no registers for it.
