@@ -18,6 +18,18 @@ constexpr int compare_moves(const move_entry& a, const move_entry& b)
 }
 
 void sort_moves(int first, int last);  // entries [first, last) of move_stack
+// The same for a list of a few entries, by insertion.
+inline void sort_short_list(int first, int last)
+{
+    move_entry* const entries = move_stack.data();
+    for (int i = first + 1; i < last; ++i) {
+        const move_entry entry = entries[i];
+        int j = i;
+        for (; j > first && order_key(entries[j - 1]) > order_key(entry); --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
 // Moves the highest entry of [first, last) to last - 1: the entry that a
 // sorted list would offer next.
 void lift_best_move(int first, int last);
@@ -51,15 +63,23 @@ inline bool make_if_legal_to_generate(unsigned move)
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
-// by one and the rest of the list is sorted only when more are needed.
+// by one and the rest of the list is sorted only when more are needed; a
+// list of a few moves is sorted at once, which costs less than a pick.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
+constexpr int short_list = 8;
 inline bool make_next_move(int mark, int& picked, unsigned& move)
 {
     while (move_sp > mark) {
-        if (picked < lifted_moves)
-            lift_best_move(mark, move_sp);
-        else if (picked == lifted_moves)
-            sort_moves(mark, move_sp);
+        if (picked <= lifted_moves) {  // not sorted yet
+            if (move_sp - mark <= short_list) {
+                sort_short_list(mark, move_sp);
+                picked = lifted_moves;
+            } else if (picked < lifted_moves) {
+                lift_best_move(mark, move_sp);
+            } else {
+                sort_moves(mark, move_sp);
+            }
+        }
         ++picked;
         move = move_stack[--move_sp].move;
         if (make_if_legal(move))
