@@ -1,6 +1,6 @@
 #include "board/movegen.h"
 
-#include <bit>
+#include <cstring>
 
 #include "board/attacks.h"
 #include "board/castling.h"
@@ -26,6 +26,8 @@ constexpr std::array<uint16_t, code_count> make_landing_scores()
 }
 constexpr std::array<uint16_t, code_count> landing_score = make_landing_scores();
 
+static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
 // One generation's output and what its scores read, kept in locals rather
 // than in the globals. With `keep_all` the minimum is 0, which every score
 // passes, so no move is tested against it.
@@ -42,11 +44,12 @@ struct move_writer {
             write_always(move, score);
     }
     // Promotions and castlings get in at the quiet score whatever the minimum.
-    // The entry is written whole, in one store.
+    // The entry is written whole, in one store: the move word in its low
+    // half, the score in its high one.
     void write_always(unsigned move, unsigned score)
     {
         const uint32_t scored_move = (score | history[move & 4095]) << 16 | (move & 0xFFFF);
-        *out++ = std::bit_cast<move_entry>(scored_move);
+        std::memcpy(out++, &scored_move, sizeof scored_move);
     }
     // The scoring every ordinary move goes through: the mover's value comes
     // off when the opponent attacks the destination.
