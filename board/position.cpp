@@ -16,17 +16,9 @@ uint32_t board_key;
 std::array<std::array<int32_t, 64>, 12> piece_square_value;
 int32_t board_value;
 std::array<uint64_t, code_count> piece_squares;
+std::array<std::array<square_sum, square_count>, code_count> square_sums;
 
 namespace {
-
-// Copies of the keys and the square values with a row of zeros for the
-// empty square, so that a move updates both sums without a test; each
-// key beside its value, so that one address reaches both.
-struct square_sum {
-    uint32_t key;
-    int32_t value;
-};
-std::array<std::array<square_sum, square_count>, code_count> square_sums;
 
 // A square's code replaced, the sums and sets with it.
 inline void put_piece(int square, int code)
@@ -88,7 +80,9 @@ inline void make_special_part(unsigned move, undo_record& record)
     }
 }
 
-[[gnu::noinline]] void unmake_special_part(const undo_record& record)
+}  // namespace
+
+void detail::unmake_special_part(const undo_record& record)
 {
     restore_square(record.to, record.victim);
     restore_square(record.from, record.piece);
@@ -96,93 +90,13 @@ inline void make_special_part(unsigned move, undo_record& record)
         restore_square(record.extra_square[i], record.extra_code[i]);
 }
 
-// The record's opening: the sums and state before the move, its squares'
-// codes. Every move ends the en-passant right of the one before.
-inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim)
-{
-    undo_record& record = undo_stack[undo_sp++];
-    record.key = board_key;
-    record.value = board_value;
-    // Byte by byte: the bytes were stored one by one, and a wider load of
-    // them would wait for the stores to drain.
-    record.state[0] = position.castle_flags;
-    record.state[1] = position.ep_square;
-    record.state[2] = position.irreversible_ply;
-    record.from = static_cast<uint8_t>(from);
-    record.to = static_cast<uint8_t>(to);
-    record.piece = static_cast<uint8_t>(piece);
-    record.victim = static_cast<uint8_t>(victim);
-    record.kind = 0;
-    position.ep_square = 0;
-    return record;
-}
-
-// One piece from one square to another, perhaps capturing, with the sums
-// and sets updated in one go: every move, after its special part if any.
-inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
-{
-    ++ply;
-    // A promoted pawn has become its piece by now, so a promotion that
-    // captures nothing leaves the irreversible ply where it was.
-    if (victim || piece == white_pawn || piece == black_pawn)
-        position.irreversible_ply = static_cast<uint8_t>(ply);
-    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
-                     &taken = square_sums[victim][to];
-    board_key ^= leaving.key ^ arriving.key ^ taken.key;
-    board_value += arriving.value - leaving.value - taken.value;
-    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
-    piece_squares[victim] ^= to_bit;
-    piece_squares[empty_square] ^= from_bit;
-    piece_squares[piece] ^= from_bit | to_bit;
-    board[to] = static_cast<uint8_t>(piece);
-    board[from] = empty_square;
-    position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
-}
-
-// Apart, so that the plain moves' path saves no registers for it.
-[[gnu::noinline]] void make_special_move(unsigned move)
+void detail::make_special_move(unsigned move)
 {
     const unsigned to = move_to(move), from = move_from(move);
     const unsigned victim = board[to];
     undo_record& record = open_record(from, to, board[from], victim);
     make_special_part(move, record);
     move_piece(from, to, board[from], victim);
-}
-
-}  // namespace
-
-void make_move(unsigned move)
-{
-    if (move & special_bit) {
-        make_special_move(move);
-        return;
-    }
-    const unsigned to = move_to(move), from = move_from(move);
-    const unsigned victim = board[to];
-    open_record(from, to, board[from], victim);
-    move_piece(from, to, board[from], victim);
-}
-
-void unmake_move()
-{
-    const undo_record& record = undo_stack[--undo_sp];
-    if (record.kind) {
-        unmake_special_part(record);
-    } else {
-        const unsigned from = record.from, to = record.to, piece = record.piece, victim = record.victim;
-        const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
-        piece_squares[victim] ^= to_bit;
-        piece_squares[empty_square] ^= from_bit;
-        piece_squares[piece] ^= from_bit | to_bit;
-        board[to] = static_cast<uint8_t>(victim);
-        board[from] = static_cast<uint8_t>(piece);
-    }
-    position.castle_flags = record.state[0];
-    position.ep_square = record.state[1];
-    position.irreversible_ply = record.state[2];
-    board_key = record.key;
-    board_value = record.value;
-    --ply;
 }
 
 void make_game_move(unsigned move)

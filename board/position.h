@@ -92,8 +92,6 @@ extern std::array<undo_record, undo_stack_size> undo_stack;
 extern int undo_sp;  // next free record of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
 
-void make_move(unsigned move);
-void unmake_move();
 uint32_t compute_hash();
 
 // A move of the game itself, as the prompt's and the computer's moves are:
@@ -139,4 +137,100 @@ inline uint64_t side_set(int offset)
     const uint64_t* const sets = piece_squares.data() + offset;
     return sets[white_king] | sets[white_queen] | sets[white_rook] | sets[white_bishop] |
            sets[white_knight] | sets[white_pawn];
+}
+
+// Making and taking back a move, in line where the search and perft call
+// them: a call would save and restore registers for the few moves that
+// take the special path, which stays out of line.
+// Copies of the keys and the square values with a row of zeros for the
+// empty square, so that a move updates both sums without a test; each
+// key beside its value, so that one address reaches both.
+struct square_sum {
+    uint32_t key;
+    int32_t value;
+};
+extern std::array<std::array<square_sum, square_count>, code_count> square_sums;
+
+namespace detail {
+
+// The record's opening: the sums and state before the move, its squares'
+// codes. Every move ends the en-passant right of the one before.
+inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim)
+{
+    undo_record& record = undo_stack[undo_sp++];
+    record.key = board_key;
+    record.value = board_value;
+    record.state[0] = position.castle_flags;
+    record.state[1] = position.ep_square;
+    record.state[2] = position.irreversible_ply;
+    record.from = static_cast<uint8_t>(from);
+    record.to = static_cast<uint8_t>(to);
+    record.piece = static_cast<uint8_t>(piece);
+    record.victim = static_cast<uint8_t>(victim);
+    record.kind = 0;
+    position.ep_square = 0;
+    return record;
+}
+
+// One piece from one square to another, perhaps capturing, with the sums
+// and sets updated in one go: every move, after its special part if any.
+inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
+{
+    ++ply;
+    // A promoted pawn has become its piece by now, so a promotion that
+    // captures nothing leaves the irreversible ply where it was.
+    if (victim || piece == white_pawn || piece == black_pawn)
+        position.irreversible_ply = static_cast<uint8_t>(ply);
+    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
+                     &taken = square_sums[victim][to];
+    board_key ^= leaving.key ^ arriving.key ^ taken.key;
+    board_value += arriving.value - leaving.value - taken.value;
+    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+    piece_squares[victim] ^= to_bit;
+    piece_squares[empty_square] ^= from_bit;
+    piece_squares[piece] ^= from_bit | to_bit;
+    board[to] = static_cast<uint8_t>(piece);
+    board[from] = empty_square;
+    position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
+}
+
+// Castlings, promotions, en-passant captures and the double steps that
+// allow one: the record's kind tells unmake_move to take the same path.
+[[gnu::noinline]] void make_special_move(unsigned move);
+[[gnu::noinline]] void unmake_special_part(const undo_record& record);
+
+}  // namespace detail
+
+inline void make_move(unsigned move)
+{
+    if (move & special_bit) {
+        detail::make_special_move(move);
+        return;
+    }
+    const unsigned to = move_to(move), from = move_from(move);
+    const unsigned piece = board[from], victim = board[to];
+    detail::open_record(from, to, piece, victim);
+    detail::move_piece(from, to, piece, victim);
+}
+
+inline void unmake_move()
+{
+    const undo_record& record = undo_stack[--undo_sp];
+    if (record.kind) {
+        detail::unmake_special_part(record);
+    } else {
+        const unsigned from = record.from, to = record.to, piece = record.piece, victim = record.victim;
+        const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+        piece_squares[victim] ^= to_bit;
+        piece_squares[empty_square] ^= from_bit;
+        piece_squares[piece] ^= from_bit | to_bit;
+        board[to] = static_cast<uint8_t>(victim);
+        board[from] = static_cast<uint8_t>(piece);
+    }
+    position.castle_flags = record.state[0];
+    position.ep_square = record.state[1];
+    position.irreversible_ply = record.state[2];
+    board_key = record.key;
+    board_value = record.value;
+    --ply;
 }
