@@ -176,11 +176,14 @@ inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsi
 // and sets updated in one go: every move, after its special part if any.
 inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
 {
-    ++ply;
+    const unsigned now = static_cast<unsigned>(++ply);
     // A promoted pawn has become its piece by now, so a promotion that
-    // captures nothing leaves the irreversible ply where it was.
-    if (victim || piece == white_pawn || piece == black_pawn)
-        position.irreversible_ply = static_cast<uint8_t>(ply);
+    // captures nothing leaves the irreversible ply where it was. Without a
+    // branch: captures and pawn moves come mixed with the others, and a
+    // branch on them is guessed wrong often.
+    constexpr unsigned pawn_codes = 1u << white_pawn | 1u << black_pawn;
+    const unsigned kept = ((victim | (pawn_codes >> piece & 1)) != 0) - 1u;  // all ones: not reset
+    position.irreversible_ply = static_cast<uint8_t>((position.irreversible_ply & kept) | (now & ~kept));
     const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
                      &taken = square_sums[victim][to];
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
