@@ -49,10 +49,10 @@ inline void record_extra(undo_record& record, int square)
     ++record.kind;
 }
 
-// What a castling, a promotion, an en-passant capture or a double step does
-// besides moving its piece: the rook's plain move and the rights it takes,
-// the pawn turned into its new piece where it stands, the pawn taken, the
-// new en-passant right.
+// What a castling, a promotion or an en-passant capture does besides moving
+// its piece: the rook's plain move and the rights it takes, the pawn turned
+// into its new piece where it stands, the pawn taken. A double step does
+// nothing here; its en-passant right comes after the move.
 inline void make_special_part(unsigned move, undo_record& record)
 {
     const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
@@ -75,12 +75,20 @@ inline void make_special_part(unsigned move, undo_record& record)
         record.kind = 1;
         record_extra(record, victim);
         put_piece(victim, empty_square);
-    } else {
-        position.ep_square = static_cast<uint8_t>(to);
     }
 }
 
+constexpr detail::state_masks make_state_masks()
+{
+    detail::state_masks masks{};
+    for (int square = 0; square < square_count; ++square)
+        masks.kept[square] = detail::state_word({static_cast<uint8_t>(~castle_rights_cleared[square]), 0, 0xFF, 0xFF});
+    return masks;
+}
+
 }  // namespace
+
+constinit const detail::state_masks detail::state_kept = make_state_masks();
 
 void detail::unmake_special_part(const undo_record& record)
 {
@@ -94,9 +102,12 @@ void detail::make_special_move(unsigned move)
 {
     const unsigned to = move_to(move), from = move_from(move);
     const unsigned victim = board[to];
-    undo_record& record = open_record(from, to, board[from], victim);
+    undo_record& record = open_record(from, to, board[from], victim, read_state());
     make_special_part(move, record);
-    move_piece(from, to, board[from], victim);
+    const unsigned piece = board[from];  // a promotion's new piece by now
+    move_piece(from, to, piece, victim, read_state());
+    if (record.kind == 0)
+        position.ep_square = static_cast<uint8_t>(to);  // a double step
 }
 
 void make_game_move(unsigned move)

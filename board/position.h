@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 // Square = file * 8 + rank: a1 = 0, a2 = 1, ..., h8 = 63.
 constexpr int square_count = 64;
@@ -21,15 +24,17 @@ constexpr const char piece_letters[] = "-KQRBNPkqrbnp";
 constexpr int code_count = 13;  // the empty square and the twelve pieces
 constexpr bool is_white_piece(int code) { return code != 0 && code < 7; }
 
-// The position record: the board, then the three state bytes, which an
-// undo record copies in one go.
+// The position record: the board, then the three state bytes and a zero,
+// which a move reads, changes and writes as one word, and which an undo
+// record copies in one go.
 struct position_record {
     uint8_t board[64];
     uint8_t castle_flags;      // 1 white short, 2 white long, 4 black short, 8 black long
     uint8_t ep_square;         // square of the pawn that may be taken en passant, 0 = none
     uint8_t irreversible_ply;  // low 8 bits of the ply of the last capture or pawn move
+    uint8_t zero;              // always 0
 };
-static_assert(sizeof(position_record) == 67);
+static_assert(sizeof(position_record) == 68);
 
 // Move word: to (bits 0-5), from (6-11), special (12), promotion piece (13-14).
 constexpr unsigned special_bit = 0x1000;
@@ -60,7 +65,7 @@ struct undo_record {
     int32_t value;  // board_value before the move
     uint8_t from, to;
     uint8_t piece, victim;  // what stood on from and on to; a promotion's pawn
-    uint8_t state[3];       // castle_flags, ep_square, irreversible_ply
+    uint8_t state[3];       // castle_flags, ep_square, irreversible_ply, copied with kind as one word
     // 0 when the moved piece stands on `to` and nothing else changed on
     // the board (a double step too); else 1 + the number of extra squares:
     // 1 a promotion, 2 an en-passant capture, 3 a castling.
@@ -153,28 +158,54 @@ extern std::array<std::array<square_sum, square_count>, code_count> square_sums;
 
 namespace detail {
 
+// The four state bytes as one word, in the machine's byte order; the
+// masks below are built the same way.
+struct state_bytes {
+    uint8_t castle_flags, ep_square, irreversible_ply, zero;
+};
+constexpr uint32_t state_word(state_bytes bytes) { return std::bit_cast<uint32_t>(bytes); }
+inline uint8_t* state_bytes_of(position_record& record)
+{
+    return reinterpret_cast<uint8_t*>(&record) + offsetof(position_record, castle_flags);
+}
+inline uint32_t read_state()
+{
+    uint32_t word;
+    std::memcpy(&word, state_bytes_of(position), sizeof word);
+    return word;
+}
+inline void write_state(uint32_t word) { std::memcpy(state_bytes_of(position), &word, sizeof word); }
+static_assert(offsetof(position_record, zero) == offsetof(position_record, castle_flags) + 3);
+
+// What a move from or to a square keeps of the state: the rights that
+// square does not clear, no en-passant square, the irreversible ply.
+struct state_masks {
+    uint32_t kept[64];
+};
+extern const state_masks state_kept;
+constexpr uint32_t irreversible_byte = state_word({0, 0, 0xFF, 0});
+constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
+
 // The record's opening: the sums and state before the move, its squares'
-// codes. Every move ends the en-passant right of the one before.
-inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim)
+// codes, and kind 0 (the state word's zero).
+inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
 {
     undo_record& record = undo_stack[undo_sp++];
     record.key = board_key;
     record.value = board_value;
-    record.state[0] = position.castle_flags;
-    record.state[1] = position.ep_square;
-    record.state[2] = position.irreversible_ply;
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, state), &state, sizeof state);
     record.from = static_cast<uint8_t>(from);
     record.to = static_cast<uint8_t>(to);
     record.piece = static_cast<uint8_t>(piece);
     record.victim = static_cast<uint8_t>(victim);
-    record.kind = 0;
-    position.ep_square = 0;
     return record;
 }
 
-// One piece from one square to another, perhaps capturing, with the sums
-// and sets updated in one go: every move, after its special part if any.
-inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
+// One piece from one square to another, perhaps capturing, with the sums,
+// sets and state updated in one go: every move, after its special part if
+// any, from the state word before it. Every move ends the en-passant right
+// of the one before.
+inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
 {
     const unsigned now = static_cast<unsigned>(++ply);
     // A promoted pawn has become its piece by now, so a promotion that
@@ -182,8 +213,9 @@ inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned vict
     // branch: captures and pawn moves come mixed with the others, and a
     // branch on them is guessed wrong often.
     constexpr unsigned pawn_codes = 1u << white_pawn | 1u << black_pawn;
-    const unsigned kept = ((victim | (pawn_codes >> piece & 1)) != 0) - 1u;  // all ones: not reset
-    position.irreversible_ply = static_cast<uint8_t>((position.irreversible_ply & kept) | (now & ~kept));
+    const uint32_t reset = irreversible_byte & (0u - static_cast<uint32_t>((victim | (pawn_codes >> piece & 1)) != 0));
+    state &= state_kept.kept[from] & state_kept.kept[to];
+    write_state((state & ~reset) | ((now & 0xFF) * irreversible_unit & reset));
     const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
                      &taken = square_sums[victim][to];
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
@@ -194,7 +226,6 @@ inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned vict
     piece_squares[piece] ^= from_bit | to_bit;
     board[to] = static_cast<uint8_t>(piece);
     board[from] = empty_square;
-    position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
 }
 
 // Castlings, promotions, en-passant captures and the double steps that
@@ -212,8 +243,9 @@ inline void make_move(unsigned move)
     }
     const unsigned to = move_to(move), from = move_from(move);
     const unsigned piece = board[from], victim = board[to];
-    detail::open_record(from, to, piece, victim);
-    detail::move_piece(from, to, piece, victim);
+    const uint32_t state = detail::read_state();
+    detail::open_record(from, to, piece, victim, state);
+    detail::move_piece(from, to, piece, victim, state);
 }
 
 inline void unmake_move()
@@ -230,9 +262,10 @@ inline void unmake_move()
         board[to] = static_cast<uint8_t>(victim);
         board[from] = static_cast<uint8_t>(piece);
     }
-    position.castle_flags = record.state[0];
-    position.ep_square = record.state[1];
-    position.irreversible_ply = record.state[2];
+    // Kind 0 or not, the zero byte stays 0.
+    uint32_t state;
+    std::memcpy(&state, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, state), sizeof state);
+    detail::write_state(state & ~detail::state_word({0, 0, 0, 0xFF}));
     board_key = record.key;
     board_value = record.value;
     --ply;
