@@ -12,9 +12,8 @@ int move_sp;
 std::array<undo_record, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
-uint32_t board_key;
+key_and_value board_sums;
 std::array<std::array<int32_t, 64>, 12> piece_square_value;
-int32_t board_value;
 std::array<uint64_t, code_count> piece_squares;
 std::array<std::array<square_sum, square_count>, code_count> square_sums;
 

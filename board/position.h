@@ -61,8 +61,8 @@ constexpr int move_stack_size = (max_line_plies + 8) * max_position_moves;
 // before it, the two squares' codes, and for a special move the squares
 // besides (the rook's two, the pawn taken en passant).
 struct undo_record {
-    uint32_t key;   // board_key before the move
-    int32_t value;  // board_value before the move
+    uint32_t key;   // board_key before the move, and
+    int32_t value;  // board_value: board_sums as it was
     uint8_t from, to;
     uint8_t piece, victim;  // what stood on from and on to; a promotion's pawn
     uint8_t state[3];       // castle_flags, ep_square, irreversible_ply, copied with kind as one word
@@ -72,7 +72,7 @@ struct undo_record {
     uint8_t kind;
     uint8_t extra_square[2], extra_code[2];
 };
-static_assert(sizeof(undo_record) == 20);
+static_assert(sizeof(undo_record) == 20 && offsetof(undo_record, value) == offsetof(undo_record, key) + 4);
 constexpr int undo_game_room = game_ply_limit;
 constexpr int undo_stack_size = undo_game_room + max_line_plies + 8;
 
@@ -117,7 +117,14 @@ inline bool is_promotion(unsigned move)
 // The search's key: the same value as compute_hash, kept up to date by
 // make_move and unmake_move instead of scanning the board at every node.
 // A set-up (reset_stacks) and the root search start it from the board.
-extern uint32_t board_key;  // the pieces' part, without the side to move
+// The key and the value (below) side by side, so that a move's record
+// takes both in one copy and its taking back restores both in one.
+struct key_and_value {
+    uint32_t key;
+    int32_t value;
+};
+extern key_and_value board_sums;
+inline uint32_t& board_key = board_sums.key;  // the pieces' part, without the side to move
 inline uint32_t current_key() { return board_key ^ (ply & 1 ? 0u : 1u); }
 void sync_key();
 // Likewise the sum of piece_square_value over the board, which the
@@ -125,7 +132,7 @@ void sync_key();
 // The values of each code (index code - 1) on each square: the search
 // fills them at its root, the board only sums them.
 extern std::array<std::array<int32_t, 64>, 12> piece_square_value;
-extern int32_t board_value;
+inline int32_t& board_value = board_sums.value;
 int32_t sum_board_value();
 void sync_board_value();
 
@@ -191,8 +198,7 @@ constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
 inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
 {
     undo_record& record = undo_stack[undo_sp++];
-    record.key = board_key;
-    record.value = board_value;
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, key), &board_sums, sizeof board_sums);
     std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, state), &state, sizeof state);
     record.from = static_cast<uint8_t>(from);
     record.to = static_cast<uint8_t>(to);
@@ -266,7 +272,6 @@ inline void unmake_move()
     uint32_t state;
     std::memcpy(&state, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, state), sizeof state);
     detail::write_state(state & ~detail::state_word({0, 0, 0, 0xFF}));
-    board_key = record.key;
-    board_value = record.value;
+    std::memcpy(&board_sums, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, key), sizeof board_sums);
     --ply;
 }
