@@ -82,12 +82,16 @@ constexpr detail::state_masks make_state_masks()
     detail::state_masks masks{};
     for (int square = 0; square < square_count; ++square)
         masks.kept[square] = detail::state_word({static_cast<uint8_t>(~castle_rights_cleared[square]), 0, 0xFF, 0xFF});
+    constexpr uint32_t irreversible_byte = detail::state_word({0, 0, 0xFF, 0});
+    masks.reset_by_mover[white_pawn] = masks.reset_by_mover[black_pawn] = irreversible_byte;
+    for (int code = 1; code < code_count; ++code)
+        masks.reset_by_victim[code] = irreversible_byte;
     return masks;
 }
 
 }  // namespace
 
-constinit const detail::state_masks detail::state_kept = make_state_masks();
+constinit const detail::state_masks detail::state_tables = make_state_masks();
 
 void detail::unmake_special_part(const undo_record& record)
 {

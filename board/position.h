@@ -185,12 +185,14 @@ inline void write_state(uint32_t word) { std::memcpy(state_bytes_of(position), &
 static_assert(offsetof(position_record, zero) == offsetof(position_record, castle_flags) + 3);
 
 // What a move from or to a square keeps of the state: the rights that
-// square does not clear, no en-passant square, the irreversible ply.
+// square does not clear, no en-passant square, the irreversible ply. And
+// by the codes of its mover and of what it takes, whether it resets the
+// irreversible ply: a pawn's move, a capture.
 struct state_masks {
     uint32_t kept[64];
+    uint32_t reset_by_mover[code_count], reset_by_victim[code_count];
 };
-extern const state_masks state_kept;
-constexpr uint32_t irreversible_byte = state_word({0, 0, 0xFF, 0});
+extern const state_masks state_tables;
 constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
 
 // The record's opening: the sums and state before the move, its squares'
@@ -215,13 +217,12 @@ inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned vict
 {
     const unsigned now = static_cast<unsigned>(++ply);
     // A promoted pawn has become its piece by now, so a promotion that
-    // captures nothing leaves the irreversible ply where it was. Without a
-    // branch: captures and pawn moves come mixed with the others, and a
-    // branch on them is guessed wrong often.
-    constexpr unsigned pawn_codes = 1u << white_pawn | 1u << black_pawn;
-    const uint32_t reset = irreversible_byte & (0u - static_cast<uint32_t>((victim | (pawn_codes >> piece & 1)) != 0));
-    state &= state_kept.kept[from] & state_kept.kept[to];
-    write_state((state & ~reset) | ((now & 0xFF) * irreversible_unit & reset));
+    // captures nothing leaves the irreversible ply where it was. By mask,
+    // not by branch: captures and pawn moves come mixed with the others,
+    // and a branch on them is guessed wrong often.
+    const uint32_t reset = state_tables.reset_by_mover[piece] | state_tables.reset_by_victim[victim];
+    state &= state_tables.kept[from] & state_tables.kept[to];
+    write_state(state ^ ((state ^ now * irreversible_unit) & reset));
     const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
                      &taken = square_sums[victim][to];
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
