@@ -37,7 +37,7 @@ void print_root_move(unsigned move)
 uint64_t count_leaves(int depth)
 {
     const int mark = move_sp;
-    generate_moves(0);
+    generate_unscored_moves();
     const move_entry* const first = move_stack.data() + mark;
     const move_entry* const last = move_stack.data() + move_sp;
     uint64_t leaves = 0;
