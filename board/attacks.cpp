@@ -7,9 +7,10 @@
 #include "board/sliders.h"
 #include "board/variant.h"
 
-attack_block white_block, black_block;
-attack_block* own_block = &white_block;
-attack_block* enemy_block = &black_block;
+std::array<attack_pair, undo_stack_size + 1> attack_stack;
+attack_block* own_block = &attack_stack[0].side[0];
+attack_block* enemy_block = &attack_stack[0].side[1];
+attack_table white_table, black_table;
 
 namespace {
 
@@ -93,20 +94,183 @@ void count_side(attack_block& side, uint64_t occupied, const uint64_t* royal_rea
 
 }  // namespace
 
+void select_current_attacks()
+{
+    attack_pair& blocks = current_attacks();
+    own_block = &blocks.side[ply & 1];
+    enemy_block = &blocks.side[(ply & 1) ^ 1];
+}
+
 void compute_attack_counts()
 {
-    if (ply & 1) {
-        own_block = &black_block;
-        enemy_block = &white_block;
-    } else {
-        own_block = &white_block;
-        enemy_block = &black_block;
-    }
+    select_current_attacks();
+    attack_pair& blocks = current_attacks();
     const uint64_t* const royal_reach = rules.royal.reach;
     const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
-    count_side<0>(white_block, occupied, royal_reach, knight_reach);
-    count_side<black_offset>(black_block, occupied, royal_reach, knight_reach);
+    count_side<0>(blocks.side[0], occupied, royal_reach, knight_reach);
+    count_side<black_offset>(blocks.side[1], occupied, royal_reach, knight_reach);
+    blocks.counted = true;
+}
+
+namespace {
+
+inline int highest_king(int offset)
+{
+    const uint64_t kings = piece_squares[white_king + offset];
+    return kings ? 63 - __builtin_clzll(kings) : 0;
+}
+
+// An update copies the blocks before the move and adds and takes reaches
+// on the copy's planes in place. The planes count modulo 32 and every count
+// ends in range, so the order of additions and removals does not matter.
+inline void add_squares(uint64_t* planes, uint64_t squares)
+{
+    const uint64_t carry0 = planes[0] & squares;
+    planes[0] ^= squares;
+    const uint64_t carry = planes[1] & carry0;
+    planes[1] ^= carry0;
+    if (carry) {
+        const uint64_t carry2 = planes[2] & carry;
+        planes[2] ^= carry;
+        const uint64_t carry3 = planes[3] & carry2;
+        planes[3] ^= carry2;
+        planes[4] ^= carry3;  // counts stay below 32
+    }
+}
+
+inline void take_squares(uint64_t* planes, uint64_t squares)
+{
+    const uint64_t borrow0 = squares & ~planes[0];
+    planes[0] ^= squares;
+    const uint64_t borrow = borrow0 & ~planes[1];
+    planes[1] ^= borrow0;
+    if (borrow) {
+        const uint64_t borrow2 = borrow & ~planes[2];
+        planes[2] ^= borrow;
+        const uint64_t borrow3 = borrow2 & ~planes[3];
+        planes[3] ^= borrow2;
+        planes[4] ^= borrow3;
+    }
+}
+
+// Which codes slide, and along which lines.
+constexpr unsigned slider_codes = 1u << white_queen | 1u << white_rook | 1u << white_bishop | 1u << black_queen |
+                                  1u << black_rook | 1u << black_bishop;
+constexpr std::array<uint64_t, code_count> straight_mask = {0, 0, ~0ull, ~0ull, 0, 0, 0, 0, ~0ull, ~0ull, 0, 0, 0};
+constexpr std::array<uint64_t, code_count> diagonal_mask = {0, 0, ~0ull, 0, ~0ull, 0, 0, 0, ~0ull, 0, ~0ull, 0, 0};
+
+// What the piece `code` attacks from `square`.
+inline uint64_t piece_reach(unsigned code, int square, uint64_t occupied)
+{
+    if (slider_codes >> code & 1)
+        return (rook_reach(square, occupied) & straight_mask[code]) |
+               (bishop_reach(square, occupied) & diagonal_mask[code]);
+    return rules.leaper_reach[code][square];
+}
+
+// The sliders of `sliders` whose lines crossed a changed square: the part
+// of their reach along those lines, by `line_reach`, before and after, on
+// the planes of the mover's side (planes[0]) or the other's (planes[1]).
+template <bool white_moved, typename reach_along>
+inline void shift_lines(uint64_t* const (&planes)[2], uint64_t sliders, uint64_t occupied_before,
+                        uint64_t occupied, reach_along line_reach)
+{
+    for (; sliders; sliders &= sliders - 1) {
+        const int square = lowest_square(sliders);
+        uint64_t* const side = planes[is_white_piece(board[square]) != white_moved];
+        const uint64_t old_reach = line_reach(square, occupied_before), new_reach = line_reach(square, occupied);
+        add_squares(side, new_reach & ~old_reach);
+        take_squares(side, old_reach & ~new_reach);
+    }
+}
+
+inline uint64_t union_of_planes(const uint64_t* planes)
+{
+    return planes[0] | planes[1] | planes[2] | planes[3] | planes[4];
+}
+
+// The blocks after a plain move of `white_moved`'s side, from those before.
+// Only the mover's reach, the victim's, and the reach of the sliders whose
+// lines cross a square that changed (the one left; the one entered, when it
+// was empty) can differ. A queen's straight and diagonal reaches are
+// separate parts, each changing only with its own lines.
+template <bool white_moved>
+void update_after(const undo_record& record, const attack_pair& before, attack_pair& after)
+{
+    constexpr int mover_side = white_moved ? 0 : 1, other_side = 1 - mover_side;
+    after.side[0] = before.side[0];
+    after.side[1] = before.side[1];
+    uint64_t* const mover = after.side[mover_side].count_bits;
+    uint64_t* const other = after.side[other_side].count_bits;
+
+    const unsigned piece = record.piece, victim = record.victim;
+    const int from = record.from, to = record.to;
+    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+    const uint64_t occupied = occupied_set();
+    const uint64_t occupied_before = victim ? occupied | from_bit : occupied ^ from_bit ^ to_bit;
+    // The lines through the square left, also the first test of the sliders crossing it.
+    uint64_t straight = rook_reach(from, occupied_before), diagonal = bishop_reach(from, occupied_before);
+    uint64_t old_reach, new_reach;
+    if (slider_codes >> piece & 1) {
+        old_reach = (straight & straight_mask[piece]) | (diagonal & diagonal_mask[piece]);
+        new_reach = (rook_reach(to, occupied) & straight_mask[piece]) |
+                    (bishop_reach(to, occupied) & diagonal_mask[piece]);
+    } else {
+        old_reach = rules.leaper_reach[piece][from];
+        new_reach = rules.leaper_reach[piece][to];
+    }
+    take_squares(mover, old_reach & ~new_reach);
+    add_squares(mover, new_reach & ~old_reach);
+    if (victim) {
+        take_squares(other, piece_reach(victim, to, occupied_before));
+    } else {
+        straight |= rook_reach(to, occupied_before);
+        diagonal |= bishop_reach(to, occupied_before);
+    }
+
+    // The mover and the victim stand on the changed squares, so they are not among these.
+    const uint64_t queens = piece_squares[white_queen] | piece_squares[black_queen];
+    const uint64_t changed = ~(from_bit | to_bit);
+    straight &= changed & (piece_squares[white_rook] | piece_squares[black_rook] | queens);
+    diagonal &= changed & (piece_squares[white_bishop] | piece_squares[black_bishop] | queens);
+    if (straight | diagonal) {
+        uint64_t* const planes[2] = {mover, other};
+        const auto rook_lines = [](int square, uint64_t occupancy) { return rook_reach(square, occupancy); };
+        const auto bishop_lines = [](int square, uint64_t occupancy) { return bishop_reach(square, occupancy); };
+        shift_lines<white_moved>(planes, straight, occupied_before, occupied, rook_lines);
+        shift_lines<white_moved>(planes, diagonal, occupied_before, occupied, bishop_lines);
+    }
+
+    after.side[0].attacked = union_of_planes(after.side[0].count_bits);
+    after.side[1].attacked = union_of_planes(after.side[1].count_bits);
+    if ((1u << piece | 1u << victim) & (1u << white_king | 1u << black_king)) {
+        after.side[0].king_square = highest_king(0);
+        after.side[1].king_square = highest_king(black_offset);
+    }
+    after.counted = true;
+}
+
+}  // namespace
+
+void update_attack_counts()
+{
+    const attack_pair& before = attack_stack[static_cast<size_t>(undo_sp - 1)];
+    const undo_record& record = undo_stack[static_cast<size_t>(undo_sp - 1)];
+    if (!before.counted || record.kind) {
+        compute_attack_counts();
+        return;
+    }
+    attack_pair& after = current_attacks();
+    if (ply & 1) {
+        own_block = &after.side[1];
+        enemy_block = &after.side[0];
+        update_after<true>(record, before, after);
+    } else {
+        own_block = &after.side[0];
+        enemy_block = &after.side[1];
+        update_after<false>(record, before, after);
+    }
 }
 
 namespace {
@@ -131,39 +295,34 @@ uint64_t side_reach(uint64_t occupied, const uint64_t* royal_reach, const uint64
     return reach;
 }
 
-inline int highest_king(int offset)
-{
-    const uint64_t kings = piece_squares[white_king + offset];
-    return kings ? 63 - __builtin_clzll(kings) : 0;
-}
-
 }  // namespace
 
 void compute_enemy_reach()
 {
     const bool black_to_move = ply & 1;
-    own_block = black_to_move ? &black_block : &white_block;
-    enemy_block = black_to_move ? &white_block : &black_block;
     const uint64_t* const royal_reach = rules.royal.reach;
     const uint64_t* const knight_reach = rules.knight.reach;
     const uint64_t occupied = occupied_set();
-    white_block.king_square = highest_king(0);
-    black_block.king_square = highest_king(black_offset);
+    select_current_attacks();
+    white_block().king_square = highest_king(0);
+    black_block().king_square = highest_king(black_offset);
     enemy_block->attacked = black_to_move ? side_reach<0>(occupied, royal_reach, knight_reach)
-                                          : side_reach<black_offset>(occupied, royal_reach, knight_reach);
+                                           : side_reach<black_offset>(occupied, royal_reach, knight_reach);
 }
 
 bool attack_sets_current(bool counts)
 {
-    const attack_block white = white_block, black = black_block;
-    const attack_block* const own = own_block;
+    const attack_pair kept_blocks = current_attacks();
+    const attack_block &white = kept_blocks.side[0], &black = kept_blocks.side[1];
     compute_attack_counts();
-    if (own != own_block || white.king_square != white_block.king_square ||
-        black.king_square != black_block.king_square || enemy_block->attacked != (own == &white_block ? black : white).attacked)
+    if (white.king_square != white_block().king_square || black.king_square != black_block().king_square ||
+        enemy_block->attacked != kept_blocks.side[(ply & 1) ^ 1].attacked)
         return false;
     if (!counts)
         return true;
-    for (const auto& [kept, fresh] : {std::pair{&white, &white_block}, std::pair{&black, &black_block}}) {
+    if (!kept_blocks.counted)
+        return false;
+    for (const auto& [kept, fresh] : {std::pair{&white, &white_block()}, std::pair{&black, &black_block()}}) {
         if (kept->attacked != fresh->attacked)
             return false;
         for (int i = 0; i < 5; ++i)
@@ -177,18 +336,18 @@ void compute_all_attacks()
 {
     sync_piece_squares();  // the board may have been written directly
     compute_attack_counts();
-    for (const auto& [side, pawns] : {std::pair{&white_block, piece_squares[white_pawn]},
-                                      std::pair{&black_block, piece_squares[black_pawn]}}) {
+    for (const auto& [side, pawns] : {std::pair{&white_table, piece_squares[white_pawn]},
+                                      std::pair{&black_table, piece_squares[black_pawn]}}) {
         side->pawns_on_file[0] = side->pawns_on_file[9] = 0;
         for (int file = 0; file < 8; ++file)
             side->pawns_on_file[file + 1] = static_cast<uint8_t>(__builtin_popcountll(pawns >> (8 * file) & 0xFF));
     }
-    for (attack_block* side : {&white_block, &black_block})
+    for (int colour = 0; colour < 2; ++colour)
         for (int square = 0; square < square_count; ++square) {
             unsigned count = 0;
             for (int i = 0; i < 5; ++i)
-                count |= static_cast<unsigned>(side->count_bits[i] >> square & 1) << i;
-            side->attacks[square] = static_cast<uint8_t>(count);
+                count |= static_cast<unsigned>(current_attacks().side[colour].count_bits[i] >> square & 1) << i;
+            (colour ? black_table : white_table).attacks[square] = static_cast<uint8_t>(count);
         }
 }
 

@@ -1,38 +1,70 @@
-// Attack counts, K squares and pawn files of both sides, rebuilt from the
-// piece sets after every move.
+// Attack counts, K squares and pawn files of both sides, kept for each
+// position of the line and brought up to date after every move.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "board/geometry.h"
+#include "board/position.h"
 
+// One side's attack counts as bit planes (bit i of every square's count in
+// count_bits[i]), the squares with any attacker, and its royal K (0 when
+// the side has none): what the search reads.
 struct attack_block {
-    uint8_t attacks[64];       // how many of this side's pieces attack each square
-    int32_t king_square;       // the royal K; 0 when the side has none
-    uint8_t pawns_on_file[10]; // [file + 1]; entries 0 and 9 stay 0
-    // The same counts as bit planes (bit i of every square's count in
-    // count_bits[i]) and the squares with any attacker: what the search reads.
-    uint64_t attacked;
     uint64_t count_bits[5];
+    uint64_t attacked;
+    int32_t king_square;
 };
 
-extern attack_block white_block, black_block;
-extern attack_block* own_block;    // side to move when the tables were computed
-extern attack_block* enemy_block;
+// Both sides' blocks for each position of the line: those of the position
+// after undo_sp moves stand in attack_stack[undo_sp], so that a move's
+// blocks are worked out from the ones before it and taking the move back
+// costs nothing. `counted` says the counts were made for the position now
+// at that level; making a move clears it on the level it opens, and so does
+// writing the board directly.
+struct alignas(128) attack_pair {
+    attack_block side[2];  // White's, Black's
+    bool counted;
+};
+extern std::array<attack_pair, undo_stack_size + 1> attack_stack;
+inline attack_pair& current_attacks() { return attack_stack[static_cast<size_t>(undo_sp)]; }
 
-// Three ways to prepare the blocks for the position on the board, each
-// named by what it leaves valid:
-// - all of both blocks, after starting the piece sets afresh from the board
-//   (which may have been written directly): for set-up, printing and the
-//   evaluation tables;
+// The blocks of the side to move and of the other, in the position they
+// were last prepared for; every preparation points them at its own.
+extern attack_block* own_block;
+extern attack_block* enemy_block;
+inline attack_block& white_block() { return ply & 1 ? *enemy_block : *own_block; }
+inline attack_block& black_block() { return ply & 1 ? *own_block : *enemy_block; }
+// Points them at the current position's blocks, as prepared before: for a
+// node that reads its own blocks again after searching a move.
+void select_current_attacks();
+
+// What the set-up, the printer and the evaluation tables read besides: the
+// counts square by square and the pawns on each file ([file + 1]; entries
+// 0 and 9 stay 0), written by compute_all_attacks alone.
+struct attack_table {
+    uint8_t attacks[64];
+    uint8_t pawns_on_file[10];
+};
+extern attack_table white_table, black_table;
+
+// The ways to prepare the blocks for the position on the board, each named
+// by what it leaves valid:
+// - the blocks and the tables, after starting the piece sets afresh from
+//   the board (which may have been written directly): for set-up, printing
+//   and the evaluation tables;
 void compute_all_attacks();
-// - the counts: everything but the `attacks` and `pawns_on_file` bytes,
-//   which keep whatever they held; what the search's evaluation reads;
+// - the blocks, from the piece sets;
 void compute_attack_counts();
-// - the enemy's reach: the block pointers, both K squares and the attacked
-//   squares of the side that has just moved, what generation and the check
-//   test read. Everything else keeps a stale value until the next counts.
+// - the blocks after a move just made, from those before it where they were
+//   counted and the move changed only its two squares, else afresh: what
+//   the search does after every move;
+void update_attack_counts();
+// - the enemy's reach: both K squares and the attacked squares of the side
+//   that has just moved, what generation and the check test read. The rest
+//   keeps a stale value until the next counts.
 void compute_enemy_reach();
 // For the self-checks: whether the blocks hold what compute_attack_counts
 // writes for the current position, all of it or (counts false) what

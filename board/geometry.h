@@ -68,22 +68,31 @@ constexpr ray_tables make_ray_tables()
 }
 inline constexpr ray_tables rays = make_ray_tables();
 
-// Each square a king step or a knight jump from s.
+// Each square a king step or a knight jump from s, and the squares a lone
+// pawn of each side attacks (by the shifts that attack all of a side's
+// pawns at once: a white pawn s + 9 off the h-file and s - 7 off the a-file,
+// a black one s + 7 and s - 9).
 struct leaper_tables {
     uint64_t king[64];
     uint64_t knight[64];
+    uint64_t white_pawn[64];
+    uint64_t black_pawn[64];
 };
 
 constexpr leaper_tables make_leaper_tables()
 {
     leaper_tables leapers{};
-    for (int s = 0; s < 64; ++s)
+    for (int s = 0; s < 64; ++s) {
         for (int k = 0; k < 8; ++k) {
             if (king_dirs[s] & (1u << k))
                 leapers.king[s] |= uint64_t{1} << (s + king_steps[k]);
             if (knight_dirs[s] & (1u << k))
                 leapers.knight[s] |= uint64_t{1} << (s + knight_steps[k]);
         }
+        const uint64_t pawn = uint64_t{1} << s;
+        leapers.white_pawn[s] = ((pawn & ~file_h) << 9) | ((pawn & ~file_a) >> 7);
+        leapers.black_pawn[s] = ((pawn & ~file_h) << 7) | ((pawn & ~file_a) >> 9);
+    }
     return leapers;
 }
 inline constexpr leaper_tables leaper_squares = make_leaper_tables();

@@ -27,7 +27,7 @@ void lift_best_move(int first, int last)
 
 void make_rest_of_list(const move_picker& picker)
 {
-    compute_enemy_reach();
+    select_current_attacks();
     generate_moves(0);
     for (int i = picker.mark; i < move_sp; ++i)
         if (move_stack[i].move == picker.first_capture) {

@@ -18,25 +18,37 @@ constexpr int compare_moves(const move_entry& a, const move_entry& b)
 }
 
 void sort_moves(int first, int last);  // entries [first, last) of move_stack
+// The same for a list of a few entries, by insertion.
+inline void sort_short_list(int first, int last)
+{
+    move_entry* const entries = move_stack.data();
+    for (int i = first + 1; i < last; ++i) {
+        const move_entry entry = entries[i];
+        int j = i;
+        for (; j > first && order_key(entries[j - 1]) > order_key(entry); --j)
+            entries[j] = entries[j - 1];
+        entries[j] = entry;
+    }
+}
 // Moves the highest entry of [first, last) to last - 1: the entry that a
 // sorted list would offer next.
 void lift_best_move(int first, int last);
 
 // Makes `move` when it leaves its mover's K unattacked and says whether it
-// did; on true the attack sets describe the position after the move.
+// did; on true the attack blocks describe the position after the move.
 inline bool make_if_legal(unsigned move)
 {
     make_move(move);
-    compute_attack_counts();
+    update_attack_counts();
     if (!mover_in_check())
         return true;
     unmake_move();
     return false;
 }
 
-// The same for a move into a node that generates but does not evaluate:
-// the legality straight from the piece sets, then only what generation and
-// the check test read (compute_enemy_reach).
+// The same for a tree that reads no counts: the legality straight from the
+// piece sets, then only what generation and the check test read
+// (compute_enemy_reach).
 inline bool make_if_legal_to_generate(unsigned move)
 {
     make_move(move);
@@ -51,21 +63,26 @@ inline bool make_if_legal_to_generate(unsigned move)
 // Makes the next legal move of the list [mark, move_sp) in the order of
 // compare_moves, highest first, and pops it; false when none is left. Most
 // nodes are cut off after a move or two, so the first moves are picked one
-// by one and the rest of the list is sorted only when more are needed.
-// On true the attack tables describe the position after the move, in full
-// or, with `to_generate`, as far as compute_enemy_reach makes them.
+// by one and the rest of the list is sorted only when more are needed; a
+// list of a few moves is sorted at once, which costs less than a pick.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
-template <bool to_generate = false>
+constexpr int short_list = 8;
 inline bool make_next_move(int mark, int& picked, unsigned& move)
 {
     while (move_sp > mark) {
-        if (picked < lifted_moves)
-            lift_best_move(mark, move_sp);
-        else if (picked == lifted_moves)
-            sort_moves(mark, move_sp);
+        if (picked <= lifted_moves) {  // not sorted yet
+            if (move_sp - mark <= short_list) {
+                sort_short_list(mark, move_sp);
+                picked = lifted_moves;
+            } else if (picked < lifted_moves) {
+                lift_best_move(mark, move_sp);
+            } else {
+                sort_moves(mark, move_sp);
+            }
+        }
         ++picked;
         move = move_stack[--move_sp].move;
-        if (to_generate ? make_if_legal_to_generate(move) : make_if_legal(move))
+        if (make_if_legal(move))
             return true;
     }
     return false;
@@ -116,5 +133,5 @@ inline move_picker start_picking(unsigned hint, bool children_quiesce)
 }
 
 // After the first capture, tried or found illegal: the rest of the list,
-// every move but that one, from the node's own attack state.
+// every move but that one.
 void make_rest_of_list(const move_picker& picker);

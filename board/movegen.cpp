@@ -1,5 +1,7 @@
 #include "board/movegen.h"
 
+#include <bit>
+
 #include "board/attacks.h"
 #include "board/castling.h"
 #include "board/geometry.h"
@@ -37,24 +39,21 @@ struct move_writer {
 
     void write(unsigned move, unsigned score)
     {
-        if constexpr (unscored) {
+        if constexpr (unscored)
             *out++ = move_entry{static_cast<uint16_t>(move), 0};
-        } else if (keep_all || score >= minimum) {
-            out->move = static_cast<uint16_t>(move);
-            out->score = static_cast<uint16_t>(score | history[move & 4095]);
-            ++out;
-        }
+        else if (keep_all || score >= minimum)
+            write_always(move, score);
     }
     // Promotions and castlings get in at the quiet score whatever the minimum.
+    // The entry is written whole, in one store.
     void write_always(unsigned move, unsigned score)
     {
         if constexpr (unscored) {
             write(move, score);
-            return;
+        } else {
+            const uint32_t scored_move = (score | history[move & 4095]) << 16 | (move & 0xFFFF);
+            *out++ = std::bit_cast<move_entry>(scored_move);
         }
-        out->move = static_cast<uint16_t>(move);
-        out->score = static_cast<uint16_t>(score | history[move & 4095]);
-        ++out;
     }
     // The scoring every ordinary move goes through: the mover's value comes
     // off when the opponent attacks the destination.
@@ -227,7 +226,7 @@ void generate_with(uint16_t minimum)
     const bool white_to_move = !(ply & 1);
     const uint64_t occupied = occupied_set();
     const uint64_t own = side_set(white_to_move ? 0 : black_offset);
-    move_writer<keep_all, unscored> w{move_stack.data() + move_sp, ((ply & 1) ? white_block : black_block).attacked,
+    move_writer<keep_all, unscored> w{move_stack.data() + move_sp, enemy_block->attacked,
                                       own, occupied & ~own, minimum};
     if (!keep_all && minimum > quiet_score) {
         if constexpr (!keep_all)

@@ -3,10 +3,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 // Square = file * 8 + rank: a1 = 0, a2 = 1, ..., h8 = 63.
 constexpr int square_count = 64;
@@ -97,6 +95,8 @@ extern std::array<undo_record, undo_stack_size> undo_stack;
 extern int undo_sp;  // next free record of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
 
+void make_move(unsigned move);
+void unmake_move();
 uint32_t compute_hash();
 
 // A move of the game itself, as the prompt's and the computer's moves are:
@@ -149,130 +149,4 @@ inline uint64_t side_set(int offset)
     const uint64_t* const sets = piece_squares.data() + offset;
     return sets[white_king] | sets[white_queen] | sets[white_rook] | sets[white_bishop] |
            sets[white_knight] | sets[white_pawn];
-}
-
-// Making and taking back a move, in line where the search and perft call
-// them: a call would save and restore registers for the few moves that
-// take the special path, which stays out of line.
-// Copies of the keys and the square values with a row of zeros for the
-// empty square, so that a move updates both sums without a test; each
-// key beside its value, so that one address reaches both.
-struct square_sum {
-    uint32_t key;
-    int32_t value;
-};
-extern std::array<std::array<square_sum, square_count>, code_count> square_sums;
-
-namespace detail {
-
-// The four state bytes as one word, in the machine's byte order; the
-// masks below are built the same way.
-struct state_bytes {
-    uint8_t castle_flags, ep_square, irreversible_ply, zero;
-};
-constexpr uint32_t state_word(state_bytes bytes) { return std::bit_cast<uint32_t>(bytes); }
-inline uint8_t* state_bytes_of(position_record& record)
-{
-    return reinterpret_cast<uint8_t*>(&record) + offsetof(position_record, castle_flags);
-}
-inline uint32_t read_state()
-{
-    uint32_t word;
-    std::memcpy(&word, state_bytes_of(position), sizeof word);
-    return word;
-}
-inline void write_state(uint32_t word) { std::memcpy(state_bytes_of(position), &word, sizeof word); }
-static_assert(offsetof(position_record, zero) == offsetof(position_record, castle_flags) + 3);
-
-// What a move from or to a square keeps of the state: the rights that
-// square does not clear, no en-passant square, the irreversible ply. And
-// by the codes of its mover and of what it takes, whether it resets the
-// irreversible ply: a pawn's move, a capture.
-struct state_masks {
-    uint32_t kept[64];
-    uint32_t reset_by_mover[code_count], reset_by_victim[code_count];
-};
-extern const state_masks state_tables;
-constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
-
-// The record's opening: the sums and state before the move, its squares'
-// codes, and kind 0 (the state word's zero).
-inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
-{
-    undo_record& record = undo_stack[undo_sp++];
-    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, key), &board_sums, sizeof board_sums);
-    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, state), &state, sizeof state);
-    record.from = static_cast<uint8_t>(from);
-    record.to = static_cast<uint8_t>(to);
-    record.piece = static_cast<uint8_t>(piece);
-    record.victim = static_cast<uint8_t>(victim);
-    return record;
-}
-
-// One piece from one square to another, perhaps capturing, with the sums,
-// sets and state updated in one go: every move, after its special part if
-// any, from the state word before it. Every move ends the en-passant right
-// of the one before.
-inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
-{
-    const unsigned now = static_cast<unsigned>(++ply);
-    // A promoted pawn has become its piece by now, so a promotion that
-    // captures nothing leaves the irreversible ply where it was. By mask,
-    // not by branch: captures and pawn moves come mixed with the others,
-    // and a branch on them is guessed wrong often.
-    const uint32_t reset = state_tables.reset_by_mover[piece] | state_tables.reset_by_victim[victim];
-    state &= state_tables.kept[from] & state_tables.kept[to];
-    write_state(state ^ ((state ^ now * irreversible_unit) & reset));
-    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
-                     &taken = square_sums[victim][to];
-    board_key ^= leaving.key ^ arriving.key ^ taken.key;
-    board_value += arriving.value - leaving.value - taken.value;
-    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
-    piece_squares[victim] ^= to_bit;
-    piece_squares[empty_square] ^= from_bit;
-    piece_squares[piece] ^= from_bit | to_bit;
-    board[to] = static_cast<uint8_t>(piece);
-    board[from] = empty_square;
-}
-
-// Castlings, promotions, en-passant captures and the double steps that
-// allow one: the record's kind tells unmake_move to take the same path.
-[[gnu::noinline]] void make_special_move(unsigned move);
-[[gnu::noinline]] void unmake_special_part(const undo_record& record);
-
-}  // namespace detail
-
-inline void make_move(unsigned move)
-{
-    if (move & special_bit) {
-        detail::make_special_move(move);
-        return;
-    }
-    const unsigned to = move_to(move), from = move_from(move);
-    const unsigned piece = board[from], victim = board[to];
-    const uint32_t state = detail::read_state();
-    detail::open_record(from, to, piece, victim, state);
-    detail::move_piece(from, to, piece, victim, state);
-}
-
-inline void unmake_move()
-{
-    const undo_record& record = undo_stack[--undo_sp];
-    if (record.kind) {
-        detail::unmake_special_part(record);
-    } else {
-        const unsigned from = record.from, to = record.to, piece = record.piece, victim = record.victim;
-        const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
-        piece_squares[victim] ^= to_bit;
-        piece_squares[empty_square] ^= from_bit;
-        piece_squares[piece] ^= from_bit | to_bit;
-        board[to] = static_cast<uint8_t>(victim);
-        board[from] = static_cast<uint8_t>(piece);
-    }
-    // Kind 0 or not, the zero byte stays 0.
-    uint32_t state;
-    std::memcpy(&state, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, state), sizeof state);
-    detail::write_state(state & ~detail::state_word({0, 0, 0, 0xFF}));
-    std::memcpy(&board_sums, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, key), sizeof board_sums);
-    --ply;
 }

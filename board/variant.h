@@ -2,6 +2,7 @@
 // board is which of the K and the N jumps and which steps.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 // How a piece moves: the squares it reaches from each square, and the
@@ -15,6 +16,9 @@ struct piece_moves {
 struct rules_record {
     piece_moves royal;   // the K: steps, or jumps in knightmate
     piece_moves knight;  // the N: jumps, or steps in knightmate
+    // By piece code, what a piece that does not slide attacks from each
+    // square (pawns, K, N); the empty square and the sliders reach nothing here.
+    std::array<const uint64_t*, 13> leaper_reach;
 };
 extern rules_record rules;
 

@@ -60,8 +60,9 @@ void hand_move_to(int side)
     const int32_t saved_ply = ply;
     ply = side;
     compute_attack_counts();
+    const bool takes_king = mover_in_check();
     ply = saved_ply;
-    if (mover_in_check()) {
+    if (takes_king) {
         std::fputs("error: the side not to move would be in check\n", stdout);
         return;
     }

@@ -22,14 +22,14 @@ int distance(int a, int b) { return std::abs(a - b); }
 void build_eval_tables()
 {
     compute_all_attacks();
-    const int white_king_square = white_block.king_square;
-    const int black_king_square = black_block.king_square;
+    const int white_king_square = white_block().king_square;
+    const int black_king_square = black_block().king_square;
     const bool opening = knightmate && ply / 2 < knightmate_opening_moves;
 
     for (int s = 0; s < square_count; ++s) {
         const int file = file_of(s), rank = rank_of(s), mirror = s ^ 7;
-        const bool black_pawn_on_file = black_block.pawns_on_file[file + 1] != 0;
-        const bool white_pawn_on_file = white_block.pawns_on_file[file + 1] != 0;
+        const bool black_pawn_on_file = black_table.pawns_on_file[file + 1] != 0;
+        const bool white_pawn_on_file = white_table.pawns_on_file[file + 1] != 0;
         const int centre = centre_bonus[s];
         auto& v = piece_square_value;
 

@@ -45,12 +45,46 @@ static_assert([] {
 }());
 
 // The top plane holds the four centre squares alone.
+static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.black[2]) == 4);
+#if defined(__POPCNT__) || defined(__wasm__)
 int weighted_count(uint64_t squares, const uint64_t (&planes)[3])
 {
     return count_squares(squares & planes[0]) + 2 * count_squares(squares & planes[1]) +
            4 * count_few_squares(squares & planes[2]);
 }
-static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.black[2]) == 4);
+inline int white_bonus(uint64_t squares) { return weighted_count(squares, control.white); }
+inline int black_bonus(uint64_t squares) { return weighted_count(squares, control.black); }
+#else
+// Without the machine's bit count, six counts by shifts and masks cost more
+// than a table: the bonus of a set's squares on one file, by the file's byte.
+struct file_bonus_table {
+    uint8_t white[8][256], black[8][256];
+};
+constexpr file_bonus_table make_file_bonus_table()
+{
+    file_bonus_table table{};
+    for (int file = 0; file < 8; ++file)
+        for (int byte = 0; byte < 256; ++byte)
+            for (int rank = 0; rank < 8; ++rank)
+                if (byte >> rank & 1) {
+                    table.white[file][byte] = static_cast<uint8_t>(table.white[file][byte] + control_bonus[file * 8 + rank]);
+                    table.black[file][byte] =
+                        static_cast<uint8_t>(table.black[file][byte] + control_bonus[(file * 8 + rank) ^ 7]);
+                }
+    return table;
+}
+constexpr file_bonus_table file_bonus = make_file_bonus_table();
+
+int weighted_count(uint64_t squares, const uint8_t (&by_file)[8][256])
+{
+    int sum = 0;
+    for (int file = 0; file < 8; ++file)
+        sum += by_file[file][squares >> (8 * file) & 0xFF];
+    return sum;
+}
+inline int white_bonus(uint64_t squares) { return weighted_count(squares, file_bonus.white); }
+inline int black_bonus(uint64_t squares) { return weighted_count(squares, file_bonus.black); }
+#endif
 
 // + the bonus of every square where White has more attackers, - the
 // mirrored bonus where Black has: the counts are compared plane by plane
@@ -59,8 +93,8 @@ static_assert(std::popcount(control.white[2]) == 4 && std::popcount(control.blac
 // when either side has one.
 int square_control()
 {
-    const uint64_t* const white = white_block.count_bits;
-    const uint64_t* const black = black_block.count_bits;
+    const uint64_t* const white = white_block().count_bits;
+    const uint64_t* const black = black_block().count_bits;
     uint64_t white_more = white[0] & ~black[0], differ = white[0] ^ black[0];
     auto compare_plane = [&](int i) {
         const uint64_t apart = white[i] ^ black[i];
@@ -74,7 +108,7 @@ int square_control()
         compare_plane(4);
     }
     const uint64_t black_more = differ & ~white_more;
-    return weighted_count(white_more, control.white) - weighted_count(black_more, control.black);
+    return white_bonus(white_more) - black_bonus(black_more);
 }
 
 // The squares of the files whose bits are set in `files`.

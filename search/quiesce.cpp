@@ -46,8 +46,7 @@ int quiesce(int alpha, int beta)
 {
     if (++nodes >= next_clock_reading && out_of_time())
         return 0;
-    const uint32_t key = current_key();
-    hash_history[ply] = key;
+    const uint32_t key = current_key();  // no repetition is looked for below the full-width search
 #ifdef TOVELIN_CHECKS
     if (key != compute_hash() || board_value != sum_board_value() || !attack_sets_current(true))
         std::abort();

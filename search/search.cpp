@@ -30,14 +30,17 @@ void add_history(unsigned move, int depth)
             entry = static_cast<uint16_t>(entry >> history_shift);
 }
 
-// The self-checks of a checking build: what make/unmake and the light
-// attack preparation keep matches the board.
+// The self-checks of a checking build: what make/unmake and the attack
+// updates keep matches the board.
 inline void check_kept_state([[maybe_unused]] uint32_t key)
 {
 #ifdef TOVELIN_CHECKS
+    if (!attack_sets_current(true))
+        std::abort();
     const std::array<uint64_t, code_count> kept_sets = piece_squares;
     sync_piece_squares();
-    if (key != compute_hash() || kept_sets != piece_squares || !attack_sets_current(false))
+    compute_attack_counts();  // they stay counted for the children
+    if (key != compute_hash() || kept_sets != piece_squares)
         std::abort();
 #endif
 }
@@ -159,10 +162,8 @@ int search(int depth, int alpha, int beta)
         if (!cut)
             make_rest_of_list(picker);
     }
-    // A child that searches on only generates, so it needs no attack counts.
     unsigned move;
-    while (!cut && (child_depth > 0 ? make_next_move<true>(picker.mark, picker.picked, move)
-                                    : make_next_move(picker.mark, picker.picked, move)))
+    while (!cut && make_next_move(picker.mark, picker.picked, move))
         cut = cuts_off(move);
     move_sp = picker.mark;
     if (search_stopped)

@@ -1,6 +1,7 @@
 // The board-only legality test must agree with the one read off the attack
 // tables at every node of a small tree, in both variants; so must the lighter
-// sets of a full-width child and the moves that the pins vouch for.
+// sets of a full-width child, the blocks updated after each move and the
+// moves that the pins vouch for.
 #include <string>
 
 #include "board/attacks.h"
@@ -20,6 +21,9 @@ int compare_at_leaves(int depth)
     while (move_sp > mark) {
         const unsigned move = move_stack[--move_sp].move;
         make_move(move);
+        // The blocks brought up to date from the node's must be the ones counted afresh.
+        update_attack_counts();
+        const attack_pair updated = current_attacks();
         const bool direct = mover_in_check_from_sets();
         if (!(move & special_bit) && (vouched >> move_from(move) & 1)) {
             EXPECT_FALSE(direct) << move;
@@ -27,11 +31,18 @@ int compare_at_leaves(int depth)
         // The lighter sets must match the full ones where they are kept.
         compute_enemy_reach();
         const uint64_t mover_reach = enemy_block->attacked;
-        const int white_king_square = white_block.king_square, black_king_square = black_block.king_square;
+        const int white_king_square = white_block().king_square, black_king_square = black_block().king_square;
         compute_attack_counts();
+        for (int side = 0; side < 2; ++side) {
+            const attack_block &kept = updated.side[side], &fresh = current_attacks().side[side];
+            EXPECT_EQ(kept.attacked, fresh.attacked) << move;
+            EXPECT_EQ(kept.king_square, fresh.king_square) << move;
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(kept.count_bits[i], fresh.count_bits[i]) << move << " plane " << i;
+        }
         EXPECT_EQ(mover_reach, enemy_block->attacked) << move;
-        EXPECT_EQ(white_king_square, white_block.king_square) << move;
-        EXPECT_EQ(black_king_square, black_block.king_square) << move;
+        EXPECT_EQ(white_king_square, white_block().king_square) << move;
+        EXPECT_EQ(black_king_square, black_block().king_square) << move;
         EXPECT_EQ(direct, mover_in_check());
         ++checked;
         if (depth > 1 && !mover_in_check())

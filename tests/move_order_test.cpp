@@ -1,6 +1,7 @@
 // The one order in which moves are tried: the comparison, and the sort and
 // the pick that the searches use.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -46,18 +47,61 @@ std::vector<move_entry> scored_list()
     return list;
 }
 
+// Both sorts, the long list's and the short list's, on lists of every length
+// the short one takes and on the whole list.
 TEST(SortMoves, FollowsCompareMoves)
 {
-    const std::vector<move_entry> list = scored_list();
-    std::vector<move_entry> expected = list;
-    std::sort(expected.begin(), expected.end(),
-              [](const move_entry& a, const move_entry& b) { return compare_moves(a, b) < 0; });
-    const int first = 5;  // entries below the list stay put
-    std::copy(list.begin(), list.end(), move_stack.begin() + first);
-    sort_moves(first, first + static_cast<int>(list.size()));
-    for (size_t i = 0; i < list.size(); ++i) {
-        EXPECT_EQ(move_stack[first + i].move, expected[i].move) << i;
-        EXPECT_EQ(move_stack[first + i].score, expected[i].score) << i;
+    const std::vector<move_entry> whole = scored_list();
+    for (size_t length = 0; length <= whole.size(); length = length < short_list ? length + 1 : whole.size()) {
+        for (const bool short_sort : {false, true}) {
+            if (short_sort && length > short_list)
+                continue;
+            SCOPED_TRACE(std::to_string(length) + (short_sort ? " by insertion" : ""));
+            const std::vector<move_entry> list(whole.begin(), whole.begin() + static_cast<long>(length));
+            std::vector<move_entry> expected = list;
+            std::sort(expected.begin(), expected.end(),
+                      [](const move_entry& a, const move_entry& b) { return compare_moves(a, b) < 0; });
+            const int first = 5;  // entries below the list stay put
+            move_stack[first - 1] = {0x7FFF, 0xFFFF};
+            std::copy(list.begin(), list.end(), move_stack.begin() + first);
+            const int last = first + static_cast<int>(list.size());
+            short_sort ? sort_short_list(first, last) : sort_moves(first, last);
+            for (size_t i = 0; i < list.size(); ++i) {
+                EXPECT_EQ(move_stack[first + i].move, expected[i].move) << i;
+                EXPECT_EQ(move_stack[first + i].score, expected[i].score) << i;
+            }
+            EXPECT_EQ(move_stack[first - 1].move, 0x7FFF);
+        }
+        if (length == whole.size())
+            break;
+    }
+}
+
+// However a list is picked, lifted, sorted long or short, the moves come
+// highest first, and every legal move comes once.
+TEST(MakeNextMove, OffersTheLegalMovesHighestFirst)
+{
+    for (const std::string_view fen : {std::string_view(start_fen), std::string_view("4k3/8/8/8/8/8/3q4/4K3 w - -"),
+                                       std::string_view("6k1/8/8/8/8/8/8/R3K2R w KQ -")}) {
+        SCOPED_TRACE(fen);
+        set_up(fen);
+        const int legal = generate_legal_moves();
+        move_sp = 0;
+        compute_attack_counts();
+        generate_moves(0);
+        int picked = 0, made = 0;
+        uint32_t previous = UINT32_MAX;
+        unsigned move;
+        std::vector<move_entry> list(move_stack.begin(), move_stack.begin() + move_sp);
+        while (make_next_move(0, picked, move)) {
+            unmake_move();
+            const auto entry = std::find_if(list.begin(), list.end(), [&](const move_entry& e) { return e.move == move; });
+            ASSERT_NE(entry, list.end());
+            EXPECT_LT(order_key(*entry), previous) << move;
+            previous = order_key(*entry);
+            ++made;
+        }
+        EXPECT_EQ(made, legal);
     }
 }
 

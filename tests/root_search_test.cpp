@@ -367,6 +367,7 @@ TEST(RootSearch, SearchOutsideTheRootReadsNoClock)
     clock_ms = jumping_clock;
     jump_nodes = 0;
     nodes = 0;
+    compute_attack_counts();  // what a caller of the search prepares
     const int value = search(5, -infinite_score, infinite_score);
     clock_ms = steady_clock_ms;
     EXPECT_GT(value, 500);
