@@ -47,7 +47,6 @@ inline void store_counts(attack_block& side, const count_planes& counts)
     side.count_bits[2] = counts.bit2;
     side.count_bits[3] = counts.bit3;
     side.count_bits[4] = counts.bit4;
-    side.attacked = counts.bit0 | counts.bit1 | counts.bit2 | counts.bit3 | counts.bit4;
 }
 
 }  // namespace
@@ -185,11 +184,6 @@ inline void shift_lines(uint64_t* const (&planes)[2], uint64_t sliders, uint64_t
     }
 }
 
-inline uint64_t union_of_planes(const uint64_t* planes)
-{
-    return planes[0] | planes[1] | planes[2] | planes[3] | planes[4];
-}
-
 // The blocks after a plain move of `white_moved`'s side, from those before.
 // Only the mover's reach, the victim's, and the reach of the sliders whose
 // lines cross a square that changed (the one left; the one entered, when it
@@ -242,8 +236,6 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
         shift_lines<white_moved>(planes, diagonal, occupied_before, occupied, bishop_lines);
     }
 
-    after.side[0].attacked = union_of_planes(after.side[0].count_bits);
-    after.side[1].attacked = union_of_planes(after.side[1].count_bits);
     if ((1u << piece | 1u << victim) & (1u << white_king | 1u << black_king)) {
         after.side[0].king_square = highest_king(0);
         after.side[1].king_square = highest_king(black_offset);
@@ -306,8 +298,10 @@ void compute_enemy_reach()
     select_current_attacks();
     white_block().king_square = highest_king(0);
     black_block().king_square = highest_king(black_offset);
-    enemy_block->attacked = black_to_move ? side_reach<0>(occupied, royal_reach, knight_reach)
-                                           : side_reach<black_offset>(occupied, royal_reach, knight_reach);
+    uint64_t* const planes = enemy_block->count_bits;
+    planes[0] = black_to_move ? side_reach<0>(occupied, royal_reach, knight_reach)
+                              : side_reach<black_offset>(occupied, royal_reach, knight_reach);
+    planes[1] = planes[2] = planes[3] = planes[4] = 0;
 }
 
 bool attack_sets_current(bool counts)
@@ -316,15 +310,13 @@ bool attack_sets_current(bool counts)
     const attack_block &white = kept_blocks.side[0], &black = kept_blocks.side[1];
     compute_attack_counts();
     if (white.king_square != white_block().king_square || black.king_square != black_block().king_square ||
-        enemy_block->attacked != kept_blocks.side[(ply & 1) ^ 1].attacked)
+        attacked_squares(*enemy_block) != attacked_squares(kept_blocks.side[(ply & 1) ^ 1]))
         return false;
     if (!counts)
         return true;
     if (!kept_blocks.counted)
         return false;
     for (const auto& [kept, fresh] : {std::pair{&white, &white_block()}, std::pair{&black, &black_block()}}) {
-        if (kept->attacked != fresh->attacked)
-            return false;
         for (int i = 0; i < 5; ++i)
             if (kept->count_bits[i] != fresh->count_bits[i])
                 return false;

@@ -10,13 +10,18 @@
 #include "board/position.h"
 
 // One side's attack counts as bit planes (bit i of every square's count in
-// count_bits[i]), the squares with any attacker, and its royal K (0 when
-// the side has none): what the search reads.
+// count_bits[i]) and its royal K (0 when the side has none): what the
+// search reads.
 struct attack_block {
     uint64_t count_bits[5];
-    uint64_t attacked;
     int32_t king_square;
 };
+// The squares the side attacks at all.
+inline uint64_t attacked_squares(const attack_block& side)
+{
+    const uint64_t* const planes = side.count_bits;
+    return planes[0] | planes[1] | planes[2] | planes[3] | planes[4];
+}
 
 // Both sides' blocks for each position of the line: those of the position
 // after undo_sp moves stand in attack_stack[undo_sp], so that a move's
@@ -62,16 +67,16 @@ void compute_attack_counts();
 //   counted and the move changed only its two squares, else afresh: what
 //   the search does after every move;
 void update_attack_counts();
-// - the enemy's reach: both K squares and the attacked squares of the side
-//   that has just moved, what generation and the check test read. The rest
-//   keeps a stale value until the next counts.
+// - the enemy's reach: both K squares and the squares attacked by the side
+//   that has just moved, what generation and the check test read, as counts
+//   of one on each. The rest keeps a stale value until the next counts.
 void compute_enemy_reach();
 // For the self-checks: whether the blocks hold what compute_attack_counts
 // writes for the current position, all of it or (counts false) what
 // compute_enemy_reach keeps. Afterwards they hold all of it.
 bool attack_sets_current(bool counts);
 
-inline bool is_attacked(const attack_block& side, int square) { return side.attacked >> square & 1; }
+inline bool is_attacked(const attack_block& side, int square) { return attacked_squares(side) >> square & 1; }
 // From the blocks, as any of the three leaves them for the current position.
 inline bool side_to_move_in_check() { return is_attacked(*enemy_block, own_block->king_square); }
 // After a move: its mover's K is attacked, so the move was illegal.

@@ -226,7 +226,7 @@ void generate_with(uint16_t minimum)
     const bool white_to_move = !(ply & 1);
     const uint64_t occupied = occupied_set();
     const uint64_t own = side_set(white_to_move ? 0 : black_offset);
-    move_writer<keep_all, unscored> w{move_stack.data() + move_sp, enemy_block->attacked,
+    move_writer<keep_all, unscored> w{move_stack.data() + move_sp, attacked_squares(*enemy_block),
                                       own, occupied & ~own, minimum};
     if (!keep_all && minimum > quiet_score) {
         if constexpr (!keep_all)

@@ -30,17 +30,16 @@ int compare_at_leaves(int depth)
         }
         // The lighter sets must match the full ones where they are kept.
         compute_enemy_reach();
-        const uint64_t mover_reach = enemy_block->attacked;
+        const uint64_t mover_reach = attacked_squares(*enemy_block);
         const int white_king_square = white_block().king_square, black_king_square = black_block().king_square;
         compute_attack_counts();
         for (int side = 0; side < 2; ++side) {
             const attack_block &kept = updated.side[side], &fresh = current_attacks().side[side];
-            EXPECT_EQ(kept.attacked, fresh.attacked) << move;
             EXPECT_EQ(kept.king_square, fresh.king_square) << move;
             for (int i = 0; i < 5; ++i)
                 EXPECT_EQ(kept.count_bits[i], fresh.count_bits[i]) << move << " plane " << i;
         }
-        EXPECT_EQ(mover_reach, enemy_block->attacked) << move;
+        EXPECT_EQ(mover_reach, attacked_squares(*enemy_block)) << move;
         EXPECT_EQ(white_king_square, white_block().king_square) << move;
         EXPECT_EQ(black_king_square, black_block().king_square) << move;
         EXPECT_EQ(direct, mover_in_check());
