@@ -30,8 +30,9 @@ static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN
 
 // One generation's output and what its scores read, kept in locals rather
 // than in the globals. With `keep_all` the minimum is 0, which every score
-// passes, so no move is tested against it.
-template <bool keep_all>
+// passes, so no move is tested against it; `unscored` writes every move
+// with score 0 and computes no score.
+template <bool keep_all, bool unscored = false>
 struct move_writer {
     move_entry* out;
     uint64_t enemy_attacks;  // the opponent's attacked squares
@@ -40,7 +41,9 @@ struct move_writer {
 
     void write(unsigned move, unsigned score)
     {
-        if (keep_all || score >= minimum)
+        if constexpr (unscored)
+            *out++ = move_entry{static_cast<uint16_t>(move), 0};
+        else if (keep_all || score >= minimum)
             write_always(move, score);
     }
     // Promotions and castlings get in at the quiet score whatever the minimum.
@@ -48,8 +51,12 @@ struct move_writer {
     // half, the score in its high one.
     void write_always(unsigned move, unsigned score)
     {
-        const uint32_t scored_move = (score | history[move & 4095]) << 16 | (move & 0xFFFF);
-        std::memcpy(out++, &scored_move, sizeof scored_move);
+        if constexpr (unscored) {
+            write(move, score);
+        } else {
+            const uint32_t scored_move = (score | history[move & 4095]) << 16 | (move & 0xFFFF);
+            std::memcpy(out++, &scored_move, sizeof scored_move);
+        }
     }
     // The scoring every ordinary move goes through: the mover's value comes
     // off when the opponent attacks the destination.
@@ -104,8 +111,8 @@ struct pawn_steps {
 
 // The pawns' captures (or the promotions they make) and their steps to the
 // last rank; with `quiet_steps` their other steps and double steps too.
-template <bool white, bool quiet_steps, bool keep_all>
-void generate_pawn_moves(move_writer<keep_all>& w, uint64_t occupied)
+template <bool white, bool quiet_steps, typename writer>
+void generate_pawn_moves(writer& w, uint64_t occupied)
 {
     using p = pawn_steps<white>;
     constexpr uint64_t last_rank_squares = first_rank << p::last_rank;
@@ -139,8 +146,8 @@ void generate_pawn_moves(move_writer<keep_all>& w, uint64_t occupied)
 }
 
 // The moves of the pieces but the pawns onto `targets`.
-template <bool white, bool keep_all>
-void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, uint64_t targets)
+template <bool white, typename writer>
+void generate_piece_moves(writer& w, uint64_t occupied, uint64_t targets)
 {
     const uint64_t* const own = piece_squares.data() + (white ? 0 : black_offset);
     auto moves_onto = [&](int from, uint64_t reach, unsigned mover_value) {
@@ -170,8 +177,8 @@ void generate_piece_moves(move_writer<keep_all>& w, uint64_t occupied, uint64_t 
 }
 
 // Every move of the pieces, each scored on the way.
-template <bool white, bool keep_all>
-void generate_all_moves(move_writer<keep_all>& w, uint64_t occupied)
+template <bool white, typename writer>
+void generate_all_moves(writer& w, uint64_t occupied)
 {
     generate_pawn_moves<white, true>(w, occupied);
     generate_piece_moves<white>(w, occupied, ~w.own);
@@ -187,8 +194,8 @@ void generate_captures(move_writer<false>& w, uint64_t occupied)
 }
 
 // Castling and en passant, after the pieces' moves.
-template <bool keep_all>
-void generate_specials(move_writer<keep_all>& w, uint64_t occupied, bool white_to_move)
+template <typename writer>
+void generate_specials(writer& w, uint64_t occupied, bool white_to_move)
 {
     const uint64_t enemy_attacks = w.enemy_attacks;
     const uint8_t flags = position.castle_flags;
@@ -216,14 +223,14 @@ void generate_specials(move_writer<keep_all>& w, uint64_t occupied, bool white_t
     }
 }
 
-template <bool keep_all>
+template <bool keep_all, bool unscored = false>
 void generate_with(uint16_t minimum)
 {
     const bool white_to_move = !(ply & 1);
     const uint64_t occupied = occupied_set();
     const uint64_t own = side_set(white_to_move ? 0 : black_offset);
-    move_writer<keep_all> w{move_stack.data() + move_sp, attacked_squares(*enemy_block),
-                            own, occupied & ~own, minimum};
+    move_writer<keep_all, unscored> w{move_stack.data() + move_sp, attacked_squares(*enemy_block),
+                                      own, occupied & ~own, minimum};
     if (!keep_all && minimum > quiet_score) {
         if constexpr (!keep_all)
             white_to_move ? generate_captures<true>(w, occupied) : generate_captures<false>(w, occupied);
@@ -243,6 +250,8 @@ void generate_moves(uint16_t minimum)
     else
         generate_with<false>(minimum);
 }
+
+void generate_unscored_moves() { generate_with<true, true>(0); }
 
 int generate_legal_moves()
 {

@@ -15,6 +15,9 @@ constexpr std::array<int32_t, 13> piece_value = {0,    0,    4608, 2560, 1536, 1
 extern std::array<uint16_t, 4096> history;  // by from * 64 + to
 
 void generate_moves(uint16_t minimum);
+// The same moves, every one with score 0: for counting the move tree,
+// which needs no order.
+void generate_unscored_moves();
 int leaves_king_attacked(unsigned move);
 
 // The legal moves of the side to move, generated above move_sp from the

@@ -1,5 +1,8 @@
 #include "board/position.h"
 
+#include <cstddef>
+#include <cstring>
+
 #include "board/attacks.h"
 #include "board/castling.h"
 #include "board/scan.h"
@@ -13,9 +16,8 @@ int move_sp;
 std::array<undo_record, undo_stack_size> undo_stack;
 int undo_sp;
 std::array<uint32_t, hash_history_size> hash_history;
-uint32_t board_key;
+key_and_value board_sums;
 std::array<std::array<int32_t, 64>, 12> piece_square_value;
-int32_t board_value;
 std::array<uint64_t, code_count> piece_squares;
 
 namespace {
@@ -28,6 +30,94 @@ struct square_sum {
     int32_t value;
 };
 std::array<std::array<square_sum, square_count>, code_count> square_sums;
+
+// The four state bytes as one word, as they lie in memory on the
+// little-endian machines the engine runs on; the masks below are built the
+// same way.
+struct state_bytes {
+    uint8_t castle_flags, ep_square, irreversible_ply, zero;
+};
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+constexpr uint32_t state_word(state_bytes bytes)
+{
+    return uint32_t{bytes.castle_flags} | uint32_t{bytes.ep_square} << 8 | uint32_t{bytes.irreversible_ply} << 16 |
+           uint32_t{bytes.zero} << 24;
+}
+inline uint8_t* state_bytes_of(position_record& record)
+{
+    return reinterpret_cast<uint8_t*>(&record) + offsetof(position_record, castle_flags);
+}
+inline uint32_t read_state()
+{
+    uint32_t word;
+    std::memcpy(&word, state_bytes_of(position), sizeof word);
+    return word;
+}
+inline void write_state(uint32_t word) { std::memcpy(state_bytes_of(position), &word, sizeof word); }
+static_assert(offsetof(position_record, zero) == offsetof(position_record, castle_flags) + 3);
+
+// What a move from or to a square keeps of the state: the rights that
+// square does not clear, no en-passant square, the irreversible ply. And
+// by the codes of its mover and of what it takes, whether it resets the
+// irreversible ply: a pawn's move, a capture.
+struct state_masks {
+    uint32_t kept[64];
+    uint32_t reset_by_mover[code_count], reset_by_victim[code_count];
+};
+constexpr state_masks make_state_masks()
+{
+    state_masks masks{};
+    for (int square = 0; square < square_count; ++square)
+        masks.kept[square] = state_word({static_cast<uint8_t>(~castle_rights_cleared[square]), 0, 0xFF, 0xFF});
+    constexpr uint32_t irreversible_byte = state_word({0, 0, 0xFF, 0});
+    masks.reset_by_mover[white_pawn] = masks.reset_by_mover[black_pawn] = irreversible_byte;
+    for (int code = 1; code < code_count; ++code)
+        masks.reset_by_victim[code] = irreversible_byte;
+    return masks;
+}
+constexpr state_masks state_tables = make_state_masks();
+constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
+
+// The record's opening: the sums and state before the move, its squares'
+// codes, and kind 0 (the state word's zero).
+inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
+{
+    undo_record& record = undo_stack[undo_sp++];
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, key), &board_sums, sizeof board_sums);
+    std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, state), &state, sizeof state);
+    record.from = static_cast<uint8_t>(from);
+    record.to = static_cast<uint8_t>(to);
+    record.piece = static_cast<uint8_t>(piece);
+    record.victim = static_cast<uint8_t>(victim);
+    attack_stack[static_cast<size_t>(undo_sp)].counted = false;  // a new position at this level
+    return record;
+}
+
+// One piece from one square to another, perhaps capturing, with the sums,
+// sets and state updated in one go: every move, after its special part if
+// any, from the state word before it. Every move ends the en-passant right
+// of the one before.
+inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
+{
+    const unsigned now = static_cast<unsigned>(++ply);
+    // A promoted pawn has become its piece by now, so a promotion that
+    // captures nothing leaves the irreversible ply where it was. By mask,
+    // not by branch: captures and pawn moves come mixed with the others,
+    // and a branch on them is guessed wrong often.
+    const uint32_t reset = state_tables.reset_by_mover[piece] | state_tables.reset_by_victim[victim];
+    state &= state_tables.kept[from] & state_tables.kept[to];
+    write_state(state ^ ((state ^ now * irreversible_unit) & reset));
+    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
+                     &taken = square_sums[victim][to];
+    board_key ^= leaving.key ^ arriving.key ^ taken.key;
+    board_value += arriving.value - leaving.value - taken.value;
+    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
+    piece_squares[victim] ^= to_bit;
+    piece_squares[empty_square] ^= from_bit;
+    piece_squares[piece] ^= from_bit | to_bit;
+    board[to] = static_cast<uint8_t>(piece);
+    board[from] = empty_square;
+}
 
 // A square's code replaced, the sums and sets with it.
 inline void put_piece(int square, int code)
@@ -58,10 +148,10 @@ inline void record_extra(undo_record& record, int square)
     ++record.kind;
 }
 
-// What a castling, a promotion, an en-passant capture or a double step does
-// besides moving its piece: the rook's plain move and the rights it takes,
-// the pawn turned into its new piece where it stands, the pawn taken, the
-// new en-passant right.
+// What a castling, a promotion or an en-passant capture does besides moving
+// its piece: the rook's plain move and the rights it takes, the pawn turned
+// into its new piece where it stands, the pawn taken. A double step does
+// nothing here; its en-passant right comes after the move.
 inline void make_special_part(unsigned move, undo_record& record)
 {
     const int to = static_cast<int>(move_to(move)), from = static_cast<int>(move_from(move));
@@ -84,11 +174,10 @@ inline void make_special_part(unsigned move, undo_record& record)
         record.kind = 1;
         record_extra(record, victim);
         put_piece(victim, empty_square);
-    } else {
-        position.ep_square = static_cast<uint8_t>(to);
     }
 }
 
+// Taking back what make_special_move did on the board.
 [[gnu::noinline]] void unmake_special_part(const undo_record& record)
 {
     restore_square(record.to, record.victim);
@@ -97,59 +186,20 @@ inline void make_special_part(unsigned move, undo_record& record)
         restore_square(record.extra_square[i], record.extra_code[i]);
 }
 
-// The record's opening: the sums and state before the move, its squares'
-// codes. Every move ends the en-passant right of the one before.
-inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim)
-{
-    undo_record& record = undo_stack[undo_sp++];
-    record.key = board_key;
-    record.value = board_value;
-    // Byte by byte: the bytes were stored one by one, and a wider load of
-    // them would wait for the stores to drain.
-    record.state[0] = position.castle_flags;
-    record.state[1] = position.ep_square;
-    record.state[2] = position.irreversible_ply;
-    record.from = static_cast<uint8_t>(from);
-    record.to = static_cast<uint8_t>(to);
-    record.piece = static_cast<uint8_t>(piece);
-    record.victim = static_cast<uint8_t>(victim);
-    record.kind = 0;
-    position.ep_square = 0;
-    attack_stack[static_cast<size_t>(undo_sp)].counted = false;  // a new position at this level
-    return record;
-}
-
-// One piece from one square to another, perhaps capturing, with the sums
-// and sets updated in one go: every move, after its special part if any.
-inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned victim)
-{
-    ++ply;
-    // A promoted pawn has become its piece by now, so a promotion that
-    // captures nothing leaves the irreversible ply where it was.
-    if (victim || piece == white_pawn || piece == black_pawn)
-        position.irreversible_ply = static_cast<uint8_t>(ply);
-    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
-                     &taken = square_sums[victim][to];
-    board_key ^= leaving.key ^ arriving.key ^ taken.key;
-    board_value += arriving.value - leaving.value - taken.value;
-    const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
-    piece_squares[victim] ^= to_bit;
-    piece_squares[empty_square] ^= from_bit;
-    piece_squares[piece] ^= from_bit | to_bit;
-    board[to] = static_cast<uint8_t>(piece);
-    board[from] = empty_square;
-    if (position.castle_flags)  // most positions of a search have no rights left
-        position.castle_flags = static_cast<uint8_t>(position.castle_flags & ~(castle_mask[from] | castle_mask[to]));
-}
-
-// Apart, so that the plain moves' path saves no registers for it.
+// Castlings, promotions, en-passant captures and the double steps that
+// allow one; apart, so that the plain moves' path saves no registers for
+// them. The record's kind tells unmake_move to take the same path (a
+// double step's is 0).
 [[gnu::noinline]] void make_special_move(unsigned move)
 {
     const unsigned to = move_to(move), from = move_from(move);
     const unsigned victim = board[to];
-    undo_record& record = open_record(from, to, board[from], victim);
+    undo_record& record = open_record(from, to, board[from], victim, read_state());
     make_special_part(move, record);
-    move_piece(from, to, board[from], victim);
+    const unsigned piece = board[from];  // a promotion's new piece by now
+    move_piece(from, to, piece, victim, read_state());
+    if (record.kind == 0)
+        position.ep_square = static_cast<uint8_t>(to);  // a double step
 }
 
 }  // namespace
@@ -161,9 +211,10 @@ void make_move(unsigned move)
         return;
     }
     const unsigned to = move_to(move), from = move_from(move);
-    const unsigned victim = board[to];
-    open_record(from, to, board[from], victim);
-    move_piece(from, to, board[from], victim);
+    const unsigned piece = board[from], victim = board[to];
+    const uint32_t state = read_state();
+    open_record(from, to, piece, victim, state);
+    move_piece(from, to, piece, victim, state);
 }
 
 void unmake_move()
@@ -180,11 +231,11 @@ void unmake_move()
         board[to] = static_cast<uint8_t>(victim);
         board[from] = static_cast<uint8_t>(piece);
     }
-    position.castle_flags = record.state[0];
-    position.ep_square = record.state[1];
-    position.irreversible_ply = record.state[2];
-    board_key = record.key;
-    board_value = record.value;
+    // Kind 0 or not, the zero byte stays 0.
+    uint32_t state;
+    std::memcpy(&state, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, state), sizeof state);
+    write_state(state & ~state_word({0, 0, 0, 0xFF}));
+    std::memcpy(&board_sums, reinterpret_cast<const uint8_t*>(&record) + offsetof(undo_record, key), sizeof board_sums);
     --ply;
 }
 

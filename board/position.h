@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Square = file * 8 + rank: a1 = 0, a2 = 1, ..., h8 = 63.
@@ -21,15 +22,17 @@ constexpr const char piece_letters[] = "-KQRBNPkqrbnp";
 constexpr int code_count = 13;  // the empty square and the twelve pieces
 constexpr bool is_white_piece(int code) { return code != 0 && code < 7; }
 
-// The position record: the board, then the three state bytes, which an
-// undo record copies in one go.
+// The position record: the board, then the three state bytes and a zero,
+// which a move reads, changes and writes as one word, and which an undo
+// record copies in one go.
 struct position_record {
     uint8_t board[64];
     uint8_t castle_flags;      // 1 white short, 2 white long, 4 black short, 8 black long
     uint8_t ep_square;         // square of the pawn that may be taken en passant, 0 = none
     uint8_t irreversible_ply;  // low 8 bits of the ply of the last capture or pawn move
+    uint8_t zero;              // always 0
 };
-static_assert(sizeof(position_record) == 67);
+static_assert(sizeof(position_record) == 68);
 
 // Move word: to (bits 0-5), from (6-11), special (12), promotion piece (13-14).
 constexpr unsigned special_bit = 0x1000;
@@ -56,18 +59,18 @@ constexpr int move_stack_size = (max_line_plies + 8) * max_position_moves;
 // before it, the two squares' codes, and for a special move the squares
 // besides (the rook's two, the pawn taken en passant).
 struct undo_record {
-    uint32_t key;   // board_key before the move
-    int32_t value;  // board_value before the move
+    uint32_t key;   // board_key before the move, and
+    int32_t value;  // board_value: board_sums as it was
     uint8_t from, to;
     uint8_t piece, victim;  // what stood on from and on to; a promotion's pawn
-    uint8_t state[3];       // castle_flags, ep_square, irreversible_ply
+    uint8_t state[3];       // castle_flags, ep_square, irreversible_ply, copied with kind as one word
     // 0 when the moved piece stands on `to` and nothing else changed on
     // the board (a double step too); else 1 + the number of extra squares:
     // 1 a promotion, 2 an en-passant capture, 3 a castling.
     uint8_t kind;
     uint8_t extra_square[2], extra_code[2];
 };
-static_assert(sizeof(undo_record) == 20);
+static_assert(sizeof(undo_record) == 20 && offsetof(undo_record, value) == offsetof(undo_record, key) + 4);
 constexpr int undo_game_room = game_ply_limit;
 constexpr int undo_stack_size = undo_game_room + max_line_plies + 8;
 
@@ -114,7 +117,14 @@ inline bool is_promotion(unsigned move)
 // The search's key: the same value as compute_hash, kept up to date by
 // make_move and unmake_move instead of scanning the board at every node.
 // A set-up (reset_stacks) and the root search start it from the board.
-extern uint32_t board_key;  // the pieces' part, without the side to move
+// The key and the value (below) side by side, so that a move's record
+// takes both in one copy and its taking back restores both in one.
+struct key_and_value {
+    uint32_t key;
+    int32_t value;
+};
+extern key_and_value board_sums;
+inline uint32_t& board_key = board_sums.key;  // the pieces' part, without the side to move
 inline uint32_t current_key() { return board_key ^ (ply & 1 ? 0u : 1u); }
 void sync_key();
 // Likewise the sum of piece_square_value over the board, which the
@@ -122,7 +132,7 @@ void sync_key();
 // The values of each code (index code - 1) on each square: the search
 // fills them at its root, the board only sums them.
 extern std::array<std::array<int32_t, 64>, 12> piece_square_value;
-extern int32_t board_value;
+inline int32_t& board_value = board_sums.value;
 int32_t sum_board_value();
 void sync_board_value();
 

@@ -112,6 +112,36 @@ TEST(GenerateMoves, DoubleStepIsSpecialWhenThePassedSquareIsAttacked)
         EXPECT_EQ(e.first & special_bit, 0u) << e.first;
 }
 
+// Perft's generation: the same moves in the same order, each with score 0,
+// from positions with every kind of special move, in both games.
+TEST(GenerateMoves, UnscoredListIsTheFullListWithoutScores)
+{
+    const std::pair<const char*, bool> positions[] = {
+        {start_fen.data(), false},
+        {start_fen.data(), true},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", false},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1pP1P3/2N2Q1p/PP1BBPPP/R3K2R b KQkq c3", false},
+        {"r3k3/1P6/8/8/8/8/8/4K2R w K -", false},
+        {"4k3/4p3/8/3P4/8/8/8/4K3 b - -", false},
+        {"rmbqkbmr/pppppppp/8/8/8/8/PPPPPPPP/RMBQKBMR w KQkq -", true},
+    };
+    for (const auto& [fen, knightmate_rules] : positions) {
+        SCOPED_TRACE(fen);
+        ASSERT_NO_FATAL_FAILURE(set_up(fen, knightmate_rules));
+        std::vector<entry> expected = generated();
+        for (entry& e : expected)
+            e.second = 0;
+        compute_all_attacks();
+        const int mark = move_sp;
+        generate_unscored_moves();
+        std::vector<entry> list;
+        for (int i = mark; i < move_sp; ++i)
+            list.emplace_back(move_stack[i].move, move_stack[i].score);
+        move_sp = mark;
+        EXPECT_EQ(list, expected);
+    }
+}
+
 TEST(GenerateMoves, PromotionsFirstCastlingLast)
 {
     ASSERT_NO_FATAL_FAILURE(set_up("r3k3/1P6/8/8/8/8/8/4K2R w K -"));

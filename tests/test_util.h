@@ -30,7 +30,7 @@ constexpr unsigned word(const char* coord, unsigned flags = 0)
 }
 constexpr unsigned to_queen = 0x1000, to_rook = 0x3000, to_bishop = 0x5000, to_knight = 0x7000;
 
-// All 67 bytes of the position, for comparing before and after.
+// All 68 bytes of the position, for comparing before and after.
 inline std::array<uint8_t, sizeof(position_record)> position_bytes()
 {
     std::array<uint8_t, sizeof(position_record)> bytes;

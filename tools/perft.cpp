@@ -32,28 +32,30 @@ void print_root_move(unsigned move)
 }
 
 // The attack tables describe the current position on entry, as far as
-// generation reads them.
+// generation reads them. The list is walked by a local index and dropped
+// at the end, the children's lists above it.
 uint64_t count_leaves(int depth)
 {
     const int mark = move_sp;
-    generate_moves(0);
+    generate_unscored_moves();
+    const move_entry* const first = move_stack.data() + mark;
+    const move_entry* const last = move_stack.data() + move_sp;
     uint64_t leaves = 0;
     if (depth > 1) {
-        while (move_sp > mark) {
-            const unsigned move = move_stack[--move_sp].move;
-            if (make_if_legal_to_generate(move)) {
+        for (const move_entry* entry = first; entry < last; ++entry)
+            if (make_if_legal_to_generate(entry->move)) {
                 leaves += count_leaves(depth - 1);
                 unmake_move();
             }
-        }
+        move_sp = mark;
         return leaves;
     }
     // The last ply: every move is made; the full test is needed only for
     // the moves that pinned_pieces does not vouch for.
     const uint64_t needs_test = side_to_move_in_check() ? ~uint64_t{0}
                                                         : pinned_pieces() | uint64_t{1} << own_block->king_square;
-    while (move_sp > mark) {
-        const unsigned move = move_stack[--move_sp].move;
+    for (const move_entry* entry = first; entry < last; ++entry) {
+        const unsigned move = entry->move;
         make_move(move);
         if ((needs_test >> move_from(move) & 1) || (move & special_bit))
             leaves += !mover_in_check_from_sets();
@@ -61,6 +63,7 @@ uint64_t count_leaves(int depth)
             ++leaves;
         unmake_move();
     }
+    move_sp = mark;
     return leaves;
 }
 
