@@ -205,15 +205,12 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
     const uint64_t occupied_before = victim ? occupied | from_bit : occupied ^ from_bit ^ to_bit;
     // The lines through the square left, also the first test of the sliders crossing it.
     uint64_t straight = rook_reach(from, occupied_before), diagonal = bishop_reach(from, occupied_before);
-    uint64_t old_reach, new_reach;
-    if (slider_codes >> piece & 1) {
-        old_reach = (straight & straight_mask[piece]) | (diagonal & diagonal_mask[piece]);
-        new_reach = (rook_reach(to, occupied) & straight_mask[piece]) |
-                    (bishop_reach(to, occupied) & diagonal_mask[piece]);
-    } else {
-        old_reach = rules.leaper_reach[piece][from];
-        new_reach = rules.leaper_reach[piece][to];
-    }
+    // Both kinds of reach, masked by the piece's kind: which kind moved is
+    // too often guessed wrong to be worth a branch.
+    const uint64_t old_reach = rules.leaper_reach[piece][from] | (straight & straight_mask[piece]) |
+                               (diagonal & diagonal_mask[piece]);
+    const uint64_t new_reach = rules.leaper_reach[piece][to] | (rook_reach(to, occupied) & straight_mask[piece]) |
+                               (bishop_reach(to, occupied) & diagonal_mask[piece]);
     take_squares(mover, old_reach & ~new_reach);
     add_squares(mover, new_reach & ~old_reach);
     if (victim) {
