@@ -77,7 +77,7 @@ void compute_enemy_reach();
 bool attack_sets_current(bool counts);
 
 inline bool is_attacked(const attack_block& side, int square) { return attacked_squares(side) >> square & 1; }
-// From the blocks, as any of the three leaves them for the current position.
+// From the blocks, as every preparation leaves them for the current position.
 inline bool side_to_move_in_check() { return is_attacked(*enemy_block, own_block->king_square); }
 // After a move: its mover's K is attacked, so the move was illegal.
 inline bool mover_in_check() { return is_attacked(*own_block, enemy_block->king_square); }
