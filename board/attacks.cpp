@@ -222,9 +222,9 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
 
     // The mover and the victim stand on the changed squares, so they are not among these.
     const uint64_t queens = piece_squares[white_queen] | piece_squares[black_queen];
-    const uint64_t changed = ~(from_bit | to_bit);
-    straight &= changed & (piece_squares[white_rook] | piece_squares[black_rook] | queens);
-    diagonal &= changed & (piece_squares[white_bishop] | piece_squares[black_bishop] | queens);
+    const uint64_t elsewhere = ~(from_bit | to_bit);
+    straight &= elsewhere & (piece_squares[white_rook] | piece_squares[black_rook] | queens);
+    diagonal &= elsewhere & (piece_squares[white_bishop] | piece_squares[black_bishop] | queens);
     if (straight | diagonal) {
         uint64_t* const planes[2] = {mover, other};
         const auto rook_lines = [](int square, uint64_t occupancy) { return rook_reach(square, occupancy); };
