@@ -18,6 +18,7 @@ constexpr int compare_moves(const move_entry& a, const move_entry& b)
 }
 
 void sort_moves(int first, int last);  // entries [first, last) of move_stack
+constexpr int rank_sort_limit = 96;   // longer lists are sorted by comparisons
 // The same for a list of a few entries, by insertion.
 inline void sort_short_list(int first, int last)
 {

@@ -37,7 +37,7 @@ std::vector<move_entry> scored_list()
 {
     std::vector<move_entry> list;
     uint32_t s = 12345;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 160; ++i) {
         s = s * 1103515245 + 12345;
         const uint16_t move = static_cast<uint16_t>((s >> 8) & 0x7FFF);
         const uint16_t score = static_cast<uint16_t>(i % 3 == 0 ? 5120 : (s >> 16));
@@ -47,12 +47,20 @@ std::vector<move_entry> scored_list()
     return list;
 }
 
-// Both sorts, the long list's and the short list's, on lists of every length
-// the short one takes and on the whole list.
+// Both sorts, the long list's and the short list's: the short one on every
+// length it takes, the long one also on lengths around its blocks of eight,
+// at its limit and past it, where it hands over to comparisons.
 TEST(SortMoves, FollowsCompareMoves)
 {
     const std::vector<move_entry> whole = scored_list();
-    for (size_t length = 0; length <= whole.size(); length = length < short_list ? length + 1 : whole.size()) {
+    ASSERT_GT(whole.size(), static_cast<size_t>(rank_sort_limit) + 1);
+    std::vector<size_t> lengths;
+    for (size_t length = 0; length <= static_cast<size_t>(short_list); ++length)
+        lengths.push_back(length);
+    for (const size_t length : {15, 16, 17, 33, rank_sort_limit, rank_sort_limit + 1})
+        lengths.push_back(length);
+    lengths.push_back(whole.size());
+    for (const size_t length : lengths) {
         for (const bool short_sort : {false, true}) {
             if (short_sort && length > short_list)
                 continue;
@@ -61,19 +69,19 @@ TEST(SortMoves, FollowsCompareMoves)
             std::vector<move_entry> expected = list;
             std::sort(expected.begin(), expected.end(),
                       [](const move_entry& a, const move_entry& b) { return compare_moves(a, b) < 0; });
-            const int first = 5;  // entries below the list stay put
-            move_stack[first - 1] = {0x7FFF, 0xFFFF};
-            std::copy(list.begin(), list.end(), move_stack.begin() + first);
+            const int first = 5;  // entries beside the list stay put
             const int last = first + static_cast<int>(list.size());
+            move_stack[first - 1] = {0x7FFF, 0xFFFF};
+            move_stack[last] = {0x7FFE, 0};
+            std::copy(list.begin(), list.end(), move_stack.begin() + first);
             short_sort ? sort_short_list(first, last) : sort_moves(first, last);
             for (size_t i = 0; i < list.size(); ++i) {
                 EXPECT_EQ(move_stack[first + i].move, expected[i].move) << i;
                 EXPECT_EQ(move_stack[first + i].score, expected[i].score) << i;
             }
             EXPECT_EQ(move_stack[first - 1].move, 0x7FFF);
+            EXPECT_EQ(move_stack[last].move, 0x7FFE);
         }
-        if (length == whole.size())
-            break;
     }
 }
 
