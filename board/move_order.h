@@ -37,7 +37,7 @@ void lift_best_move(int first, int last);
 
 // Makes `move` when it leaves its mover's K unattacked and says whether it
 // did; on true the attack blocks describe the position after the move.
-inline bool make_if_legal(unsigned move)
+TOVELIN_HOT_INLINE inline bool make_if_legal(unsigned move)
 {
     make_move(move);
     update_attack_counts();
@@ -68,7 +68,7 @@ inline bool make_if_legal_to_generate(unsigned move)
 // list of a few moves is sorted at once, which costs less than a pick.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
 constexpr int short_list = 8;
-inline bool make_next_move(int mark, int& picked, unsigned& move)
+TOVELIN_HOT_INLINE inline bool make_next_move(int mark, int& picked, unsigned& move)
 {
     while (move_sp > mark) {
         if (picked <= lifted_moves) {  // not sorted yet

@@ -204,7 +204,7 @@ inline void make_special_part(unsigned move, undo_record& record)
 
 }  // namespace
 
-void make_move(unsigned move)
+TOVELIN_HOT_INLINE void make_move(unsigned move)
 {
     if (move & special_bit) {
         make_special_move(move);

@@ -95,7 +95,15 @@ extern std::array<undo_record, undo_stack_size> undo_stack;
 extern int undo_sp;  // next free record of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
 
-void make_move(unsigned move);
+// The calls the search makes at every node, which g++ inlines on its own
+// and clang, the WebAssembly build's compiler, leaves as calls.
+#if defined(__clang__)
+#define TOVELIN_HOT_INLINE [[gnu::always_inline]]
+#else
+#define TOVELIN_HOT_INLINE
+#endif
+
+TOVELIN_HOT_INLINE void make_move(unsigned move);
 void unmake_move();
 uint32_t compute_hash();
 
