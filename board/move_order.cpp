@@ -3,39 +3,56 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "board/movegen.h"
 
+namespace {
+
+// Keys side by side, as many as the machine's vector registers hold: eight
+// with 32-byte registers, else four (WebAssembly too).
+#if defined(__AVX2__)
+constexpr int block = 8;
+#else
+constexpr int block = 4;
+#endif
+using key_block = int32_t __attribute__((vector_size(block * sizeof(int32_t))));
+
+}  // namespace
+
 void sort_moves(int first, int last)
 {
-    // Each entry goes straight to its rank, the number of smaller keys: a
-    // count with no branch to guess, which the compiler turns into wide
-    // compares. The keys are stored with their top bit flipped, so that
-    // signed compares order them as unsigned ones; padding with the largest
-    // key leaves every count as it is and the last block whole.
-    constexpr int block = 8;
-    if (last - first > rank_sort_limit) {
+    const int count = last - first;
+    if (count > rank_sort_limit) {
         std::sort(move_stack.begin() + first, move_stack.begin() + last,
                   [](const move_entry& a, const move_entry& b) { return order_key(a) < order_key(b); });
         return;
     }
-    const int count = last - first;
-    const int padded = (count + block - 1) / block * block;
-    alignas(32) std::array<int32_t, rank_sort_limit + block> keys;
+    // Each entry goes straight to its rank, the number of smaller keys: a
+    // count with no branch to guess, made for a block of entries at once.
+    // The keys are stored with their top bit flipped, so that signed
+    // compares order them as unsigned ones. The last block is filled up
+    // with the largest key, which outranks every entry and lands past them.
+    const int blocks = (count + block - 1) / block;
+    alignas(sizeof(key_block)) std::array<int32_t, rank_sort_limit + block> keys;
+    std::array<move_entry, rank_sort_limit + block> sorted;
     for (int i = 0; i < count; ++i)
-        keys[i] = static_cast<int32_t>(order_key(move_stack[first + i]) ^ 0x80000000u);
-    for (int i = count; i < padded; ++i)
-        keys[i] = INT32_MAX;
-    for (int i = 0; i < count; ++i) {
-        const int32_t key = keys[i];
-        int32_t rank = 0;
-        for (int j = 0; j < padded; j += block)
-            for (int k = 0; k < block; ++k)
-                rank += keys[j + k] < key;
-        const uint32_t word = static_cast<uint32_t>(key) ^ 0x80000000u;
-        move_stack[first + rank] = {static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16)};
+        keys[static_cast<size_t>(i)] = static_cast<int32_t>(order_key(move_stack[first + i]) ^ 0x80000000u);
+    for (int i = count; i < blocks * block; ++i)
+        keys[static_cast<size_t>(i)] = INT32_MAX;
+    for (int b = 0; b < blocks; ++b) {
+        key_block keys_of_block;
+        std::memcpy(&keys_of_block, &keys[static_cast<size_t>(b * block)], sizeof keys_of_block);
+        key_block ranks{};
+        for (int j = 0; j < count; ++j)
+            ranks -= (key_block{} + keys[static_cast<size_t>(j)]) < keys_of_block;  // true is -1
+        for (int lane = 0; lane < block; ++lane) {
+            const uint32_t word = static_cast<uint32_t>(keys_of_block[lane]) ^ 0x80000000u;
+            sorted[static_cast<size_t>(ranks[lane])] = {static_cast<uint16_t>(word), static_cast<uint16_t>(word >> 16)};
+        }
     }
+    std::copy(sorted.begin(), sorted.begin() + count, move_stack.begin() + first);
 }
 
 void lift_best_move(int first, int last)
