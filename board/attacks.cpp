@@ -170,16 +170,17 @@ inline uint64_t piece_reach(unsigned code, int square, uint64_t occupied)
 
 // The sliders of `sliders` whose lines crossed a changed square: the part
 // of their reach along those lines, by `line_reach`, before and after, on
-// the planes of the mover's side or the other's. The two plane pointers
-// are chosen between, not indexed: an array of them would live in memory
-// in the WebAssembly build.
-template <bool white_moved, typename reach_along>
-inline void shift_lines(uint64_t* const mover, uint64_t* const other, uint64_t sliders,
-                        uint64_t occupied_before, uint64_t occupied, reach_along line_reach)
+// the planes of their own colour's block, picked by index: a choice between
+// two pointers would be a branch guessed wrong often, and an array of them
+// would live in memory in the WebAssembly build.
+template <typename reach_along>
+inline void shift_lines(attack_pair& after, uint64_t sliders, uint64_t occupied_before, uint64_t occupied,
+                        reach_along line_reach)
 {
     for (; sliders; sliders &= sliders - 1) {
         const int square = lowest_square(sliders);
-        uint64_t* const side = is_white_piece(board[square]) == white_moved ? mover : other;
+        // Black's codes lie above black_offset.
+        uint64_t* const side = after.side[board[square] > black_offset].count_bits;
         const uint64_t old_reach = line_reach(square, occupied_before), new_reach = line_reach(square, occupied);
         add_squares(side, new_reach & ~old_reach);
         take_squares(side, old_reach & ~new_reach);
@@ -230,8 +231,8 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
     if (straight | diagonal) {
         const auto rook_lines = [](int square, uint64_t occupancy) { return rook_reach(square, occupancy); };
         const auto bishop_lines = [](int square, uint64_t occupancy) { return bishop_reach(square, occupancy); };
-        shift_lines<white_moved>(mover, other, straight, occupied_before, occupied, rook_lines);
-        shift_lines<white_moved>(mover, other, diagonal, occupied_before, occupied, bishop_lines);
+        shift_lines(after, straight, occupied_before, occupied, rook_lines);
+        shift_lines(after, diagonal, occupied_before, occupied, bishop_lines);
     }
 
     if ((1u << piece | 1u << victim) & (1u << white_king | 1u << black_king)) {
