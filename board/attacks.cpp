@@ -246,13 +246,13 @@ void update_after(const undo_record& record, const attack_pair& before, attack_p
 
 void update_attack_counts()
 {
-    const attack_pair& before = attack_stack[static_cast<size_t>(undo_sp - 1)];
-    const undo_record& record = undo_stack[static_cast<size_t>(undo_sp - 1)];
+    const attack_pair& before = element_base(attack_stack[static_cast<size_t>(undo_sp - 1)]);
+    const undo_record& record = element_base(undo_stack[static_cast<size_t>(undo_sp - 1)]);
     if (!before.counted || record.kind) {
         compute_attack_counts();
         return;
     }
-    attack_pair& after = current_attacks();
+    attack_pair& after = element_base(current_attacks());
     if (ply & 1) {
         own_block = &after.side[1];
         enemy_block = &after.side[0];

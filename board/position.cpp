@@ -82,7 +82,7 @@ constexpr uint32_t irreversible_unit = state_word({0, 0, 1, 0});
 // codes, and kind 0 (the state word's zero).
 inline undo_record& open_record(unsigned from, unsigned to, unsigned piece, unsigned victim, uint32_t state)
 {
-    undo_record& record = undo_stack[undo_sp++];
+    undo_record& record = element_base(undo_stack[undo_sp++]);
     std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, key), &board_sums, sizeof board_sums);
     std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(undo_record, state), &state, sizeof state);
     record.from = static_cast<uint8_t>(from);
@@ -107,8 +107,8 @@ inline void move_piece(unsigned from, unsigned to, unsigned piece, unsigned vict
     const uint32_t reset = state_tables.reset_by_mover[piece] | state_tables.reset_by_victim[victim];
     state &= state_tables.kept[from] & state_tables.kept[to];
     write_state(state ^ ((state ^ now * irreversible_unit) & reset));
-    const square_sum &leaving = square_sums[piece][from], &arriving = square_sums[piece][to],
-                     &taken = square_sums[victim][to];
+    const square_sum &leaving = element_base(square_sums[piece][from]),
+                     &arriving = element_base(square_sums[piece][to]), &taken = element_base(square_sums[victim][to]);
     board_key ^= leaving.key ^ arriving.key ^ taken.key;
     board_value += arriving.value - leaving.value - taken.value;
     const uint64_t from_bit = uint64_t{1} << from, to_bit = uint64_t{1} << to;
@@ -219,7 +219,7 @@ TOVELIN_HOT_INLINE void make_move(unsigned move)
 
 void unmake_move()
 {
-    const undo_record& record = undo_stack[--undo_sp];
+    const undo_record& record = element_base(undo_stack[--undo_sp]);
     if (record.kind) {
         unmake_special_part(record);
     } else {

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "board/codegen.h"
+
 // Square = file * 8 + rank: a1 = 0, a2 = 1, ..., h8 = 63.
 constexpr int square_count = 64;
 constexpr int file_of(int square) { return square >> 3; }
@@ -94,14 +96,6 @@ extern int move_sp;  // next free entry of move_stack
 extern std::array<undo_record, undo_stack_size> undo_stack;
 extern int undo_sp;  // next free record of undo_stack
 extern std::array<uint32_t, hash_history_size> hash_history;
-
-// The calls the search makes at every node, which g++ inlines on its own
-// and clang, the WebAssembly build's compiler, leaves as calls.
-#if defined(__clang__)
-#define TOVELIN_HOT_INLINE [[gnu::always_inline]]
-#else
-#define TOVELIN_HOT_INLINE
-#endif
 
 TOVELIN_HOT_INLINE void make_move(unsigned move);
 void unmake_move();
