@@ -3,6 +3,9 @@
 // stages of a full-width node's picker.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "board/attacks.h"
 #include "board/movegen.h"
 #include "board/position.h"
@@ -11,8 +14,17 @@
 // one list the move words are distinct, so the order is total and every
 // sort gives the same sequence; lists are taken from the top.
 // Bit 15 of a move word is 0, so one 32-bit key compares both halves.
-constexpr uint32_t order_key(const move_entry& e) { return static_cast<uint32_t>(e.score) << 16 | e.move; }
-constexpr int compare_moves(const move_entry& a, const move_entry& b)
+// On a little-endian machine the entry is that key, read as one word: the
+// halves need no shifting together (clang's vector code gathered them lane
+// by lane).
+static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+inline uint32_t order_key(const move_entry& e)
+{
+    uint32_t key;
+    std::memcpy(&key, &e, sizeof key);
+    return key;
+}
+inline int compare_moves(const move_entry& a, const move_entry& b)
 {
     return (order_key(a) > order_key(b)) - (order_key(a) < order_key(b));
 }
