@@ -1,8 +1,9 @@
 // Hints for the compilers, where their code for the hot paths differs.
 #pragma once
 
-// The calls the search makes at every node, which g++ inlines on its own
-// and clang, the WebAssembly build's compiler, leaves as calls.
+// Calls on the hot paths (the search's at every node, the generation's for
+// every pawn capture) that g++ inlines on its own and clang, the
+// WebAssembly build's compiler, leaves as calls.
 #if defined(__clang__)
 #define TOVELIN_HOT_INLINE [[gnu::always_inline]]
 #else

@@ -72,7 +72,7 @@ struct move_writer {
         for (unsigned piece = 0; piece < 4; ++piece)
             write_always(word + (piece << 13), quiet_score);
     }
-    void pawn_capture(int from, int to)
+    TOVELIN_HOT_INLINE void pawn_capture(int from, int to)
     {
         if (on_last_rank(to))
             promotions(from, to);
@@ -112,8 +112,9 @@ struct pawn_steps {
 // The pawns' captures (or the promotions they make) and their steps to the
 // last rank; with `quiet_steps` their other steps and double steps too.
 template <bool white, bool quiet_steps, typename writer>
-void generate_pawn_moves(writer& w, uint64_t occupied)
+void generate_pawn_moves(writer& caller_writer, uint64_t occupied)
 {
+    writer w = caller_writer;  // in registers, as in generate_piece_moves
     using p = pawn_steps<white>;
     constexpr uint64_t last_rank_squares = first_rank << p::last_rank;
     const uint64_t pawns = piece_squares[white ? white_pawn : black_pawn];
@@ -143,12 +144,16 @@ void generate_pawn_moves(writer& w, uint64_t occupied)
             generate_double_step(to - 2 * p::forward, to, to - p::forward, w.enemy_attacks, w);
         }
     }
+    caller_writer.out = w.out;
 }
 
 // The moves of the pieces but the pawns onto `targets`.
 template <bool white, typename writer>
-void generate_piece_moves(writer& w, uint64_t occupied, uint64_t targets)
+void generate_piece_moves(writer& caller_writer, uint64_t occupied, uint64_t targets)
 {
+    // A copy, which stays in registers: the writer itself is in memory, and
+    // every entry written would store and load its pointer there again.
+    writer w = caller_writer;
     const uint64_t* const own = piece_squares.data() + (white ? 0 : black_offset);
     auto moves_onto = [&](int from, uint64_t reach, unsigned mover_value) {
         for (reach &= targets; reach; reach &= reach - 1)
@@ -174,6 +179,7 @@ void generate_piece_moves(writer& w, uint64_t occupied, uint64_t targets)
         const int from = lowest_square(pieces);
         moves_onto(from, rules.royal.reach[from], 0);
     }
+    caller_writer.out = w.out;
 }
 
 // Every move of the pieces, each scored on the way.
