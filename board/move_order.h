@@ -49,9 +49,15 @@ void lift_best_move(int first, int last);
 
 // Makes `move` when it leaves its mover's K unattacked and says whether it
 // did; on true the attack blocks describe the position after the move.
-TOVELIN_HOT_INLINE inline bool make_if_legal(unsigned move)
+// `made` runs as soon as the move is on the board, before the attack
+// update: the search fetches the new position's table slot there, so that
+// the update's work hides the memory's delay.
+constexpr auto nothing_more = [] {};
+template <typename after_make = decltype(nothing_more)>
+TOVELIN_HOT_INLINE inline bool make_if_legal(unsigned move, after_make made = nothing_more)
 {
     make_move(move);
+    made();
     update_attack_counts();
     if (!mover_in_check())
         return true;
@@ -80,7 +86,8 @@ inline bool make_if_legal_to_generate(unsigned move)
 // list of a few moves is sorted at once, which costs less than a pick.
 constexpr int lifted_moves = 2;  // tried before a node sorts its list
 constexpr int short_list = 8;
-TOVELIN_HOT_INLINE inline bool make_next_move(int mark, int& picked, unsigned& move)
+template <typename after_make = decltype(nothing_more)>
+TOVELIN_HOT_INLINE inline bool make_next_move(int mark, int& picked, unsigned& move, after_make made = nothing_more)
 {
     while (move_sp > mark) {
         if (picked <= lifted_moves) {  // not sorted yet
@@ -95,7 +102,7 @@ TOVELIN_HOT_INLINE inline bool make_next_move(int mark, int& picked, unsigned& m
         }
         ++picked;
         move = move_stack[--move_sp].move;
-        if (make_if_legal(move))
+        if (make_if_legal(move, made))
             return true;
     }
     return false;

@@ -156,14 +156,19 @@ int search(int depth, int alpha, int beta)
         }
         return false;
     };
+    // A child that searches full width probes the table first.
+    const auto fetch_child_slot = [child_depth] {
+        if (child_depth > 0)
+            __builtin_prefetch(&tt_slot(current_key()));
+    };
     bool cut = false;
     if (picker.first_capture) {
-        cut = make_if_legal(picker.first_capture) && cuts_off(picker.first_capture);
+        cut = make_if_legal(picker.first_capture, fetch_child_slot) && cuts_off(picker.first_capture);
         if (!cut)
             make_rest_of_list(picker);
     }
     unsigned move;
-    while (!cut && make_next_move(picker.mark, picker.picked, move))
+    while (!cut && make_next_move(picker.mark, picker.picked, move, fetch_child_slot))
         cut = cuts_off(move);
     move_sp = picker.mark;
     if (search_stopped)
