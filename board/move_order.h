@@ -14,10 +14,8 @@
 // one list the move words are distinct, so the order is total and every
 // sort gives the same sequence; lists are taken from the top.
 // Bit 15 of a move word is 0, so one 32-bit key compares both halves.
-// On a little-endian machine the entry is that key, read as one word: the
-// halves need no shifting together (clang's vector code gathered them lane
-// by lane).
-static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+// The entry is that key, read as one word: the halves need no shifting
+// together (clang's vector code gathered them lane by lane).
 inline uint32_t order_key(const move_entry& e)
 {
     uint32_t key;

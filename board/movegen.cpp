@@ -26,8 +26,6 @@ constexpr std::array<uint16_t, code_count> make_landing_scores()
 }
 constexpr std::array<uint16_t, code_count> landing_score = make_landing_scores();
 
-static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
-
 // One generation's output and what its scores read, kept in locals rather
 // than in the globals. With `keep_all` the minimum is 0, which every score
 // passes, so no move is tested against it; `unscored` writes every move

@@ -46,6 +46,9 @@ struct move_entry {
     uint16_t move;
     uint16_t score;
 };
+// Generation writes an entry and the move order reads it as one 32-bit
+// word, the score in its high half: the layout of a little-endian machine.
+static_assert(sizeof(move_entry) == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
 // Room. A game is at most `game_ply_limit` plies long; a search line from
 // there can go at most `max_line_plies` further (full width, check
