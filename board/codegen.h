@@ -2,8 +2,8 @@
 #pragma once
 
 // Calls on the hot paths (the search's at every node, the generation's for
-// every pawn capture) that g++ inlines on its own and clang, the
-// WebAssembly build's compiler, leaves as calls.
+// every pawn capture and each side's pieces) that clang, the WebAssembly
+// build's compiler, leaves as calls, where g++'s code is as good either way.
 #if defined(__clang__)
 #define TOVELIN_HOT_INLINE [[gnu::always_inline]]
 #else

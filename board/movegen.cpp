@@ -147,10 +147,12 @@ void generate_pawn_moves(writer& caller_writer, uint64_t occupied)
 
 // The moves of the pieces but the pawns onto `targets`.
 template <bool white, typename writer>
-void generate_piece_moves(writer& caller_writer, uint64_t occupied, uint64_t targets)
+TOVELIN_HOT_INLINE void generate_piece_moves(writer& caller_writer, uint64_t occupied, uint64_t targets)
 {
     // A copy, which stays in registers: the writer itself is in memory, and
     // every entry written would store and load its pointer there again.
+    // Inlined under clang, the caller's writer needs no frame in
+    // WebAssembly's stack in memory either.
     writer w = caller_writer;
     const uint64_t* const own = piece_squares.data() + (white ? 0 : black_offset);
     auto moves_onto = [&](int from, uint64_t reach, unsigned mover_value) {
