@@ -36,5 +36,11 @@ inline uint64_t slider_reach(const slider_lookup& lookup, uint64_t occupied)
 {
     return lookup.reach[slider_slot(lookup, occupied)];
 }
-inline uint64_t rook_reach(int square, uint64_t occupied) { return slider_reach(element_base(rook_lookup[square]), occupied); }
-inline uint64_t bishop_reach(int square, uint64_t occupied) { return slider_reach(element_base(bishop_lookup[square]), occupied); }
+inline uint64_t rook_reach(int square, uint64_t occupied)
+{
+    return slider_reach(element_base(rook_lookup[square]), occupied);
+}
+inline uint64_t bishop_reach(int square, uint64_t occupied)
+{
+    return slider_reach(element_base(bishop_lookup[square]), occupied);
+}
